@@ -1,0 +1,208 @@
+// Forms, the application object and the screen.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/controls.h"
+#include "platform/exceptions.h"
+#include "platform/graphics.h"
+#include "platform/types.h"
+
+enum class TBorderStyle { bsNone, bsSingle, bsSizeable };
+enum class TWindowState { wsNormal, wsMaximized };
+enum class TPosition { poDesigned, poScreenCenter };
+
+/// A top-level window. A form's constructor is its description: it sets the
+/// properties, adds the controls and binds the event handlers; sizes and
+/// places are given at 96 pixels per inch and scaled to the screen's
+/// resolution when the form is made (TApplication::CreateForm).
+class TForm : public TComponent {
+public:
+    TForm();
+    ~TForm() override;
+    TForm(const TForm&) = delete;
+    TForm& operator=(const TForm&) = delete;
+
+    // --- Description (before the window exists) ---
+    String Caption;
+    TBorderStyle BorderStyle = TBorderStyle::bsSizeable;
+    TWindowState WindowState = TWindowState::wsNormal;
+    TPosition Position = TPosition::poDesigned;
+    TFont Font;
+    bool Visible = false;  // shown when made
+    int DesignPixelsPerInch = 96;
+
+    /// Makes a component owned by the form; the form frees it.
+    template <class T>
+    T* Add() {
+        auto component = std::make_unique<T>(this);
+        T* raw = component.get();
+        components_.push_back(std::move(component));
+        return raw;
+    }
+
+    // --- Geometry, in pixels ---
+    int Left() const { return left_; }
+    int Top() const { return top_; }
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    int ClientWidth() const { return clientWidth_; }
+    int ClientHeight() const { return clientHeight_; }
+    void SetLeft(int Value);
+    void SetTop(int Value);
+    void SetWidth(int Value);
+    void SetHeight(int Value);
+    void SetClientWidth(int Value);
+    void SetClientHeight(int Value);
+    TColor Color() const { return color_; }
+    /// The background colour; the form repaints.
+    void SetColor(TColor Value);
+
+    // --- Window ---
+    /// The form's window, made on first use.
+    HWND Handle();
+    bool HandleAllocated() const;
+    void Show();
+    void Hide();
+    /// A close request: runs OnClose (Action starts as caHide); unless the handler sets
+    /// caNone, closing the application's main form asks the application to terminate.
+    void Close();
+    /// The canvas of the form's client area.
+    TCanvas* Canvas();
+    /// Marks the whole client area for the next paint.
+    void Invalidate();
+    /// Marks a rectangle of the client area for the next paint.
+    void InvalidateRect(const TRect& Area);
+    /// Paints a rectangle of the client area now, dispatching no message.
+    void RepaintRect(const TRect& Area);
+    /// Paints the whole client area now.
+    void Repaint();
+
+    // --- Events ---
+    TNotifyEvent OnCreate;
+    TNotifyEvent OnDestroy;
+    TNotifyEvent OnActivate;
+    TNotifyEvent OnClick;
+    TNotifyEvent OnPaint;
+    TCloseEvent OnClose;
+    TKeyEvent OnKeyDown;
+    TMouseMoveEvent OnMouseMove;
+
+    /// Every message of the form's window passes here; the default hands it to
+    /// DefaultHandler. A form overrides this to handle a message itself.
+    virtual void Dispatch(TMessage& Message);
+    /// The standard handling of a message (painting, input, closing, system commands).
+    void DefaultHandler(TMessage& Message);
+
+    // --- Used by the backends (common routines, one place for every backend) ---
+    /// Background, then every visible graphic control in order, then OnPaint.
+    void PaintClient(TCanvas& Canvas, const TRect& Area);
+    /// The topmost graphic control at a client point, or null for the form itself.
+    TGraphicControl* ControlAt(int X, int Y) const;
+    /// Pointer moved: OnMouseMove of the control under it (relative coordinates) or of the form.
+    void MouseMovedTo(TShiftState Shift, int X, int Y);
+    /// Left button pressed and released at a client point: OnClick of the control or the form.
+    void ClickedAt(int X, int Y);
+    /// A key went down (system keys included).
+    void KeyWentDown(WORD Key, TShiftState Shift);
+    /// The window became the active window: OnActivate when the form becomes the
+    /// application's active form (not again when only another application was active).
+    void Activated();
+    /// Scales sizes, places and fonts from the design resolution to PixelsPerInch.
+    void ScaleToResolution(int PixelsPerInch);
+    const std::vector<std::unique_ptr<TComponent>>& Components() const { return components_; }
+    /// Destroys the window (its destroy handler runs before, in TApplication::DestroyForms).
+    void DestroyHandle();
+
+    struct Native;  // backend state: the window, its canvas
+
+protected:
+    int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
+    int clientWidth_ = 0, clientHeight_ = 0;
+    TColor color_ = clGray;
+
+private:
+    std::vector<std::unique_ptr<TComponent>> components_;
+    std::unique_ptr<Native> native_;
+};
+
+/// The application object: the forms it owns, the message loop, the default
+/// exception handler.
+class TApplication : public TComponent {
+public:
+    TApplication();
+    ~TApplication() override;
+
+    /// The running module's full path (ParamStr(0)).
+    String ExeName() const;
+    /// The executable's file name without folder and extension, every letter after the
+    /// first in lower case: the caption of the default handler's message boxes.
+    String Title() const;
+    /// Prepares the application; nothing visible.
+    void Initialize();
+
+    /// Makes a form of class F owned by the application and stores it in Reference. The
+    /// first form made becomes the main form. The form is scaled to the screen's resolution,
+    /// its OnCreate runs, and it is shown when its description says Visible.
+    template <class F>
+    void CreateForm(F*& Reference) {
+        auto form = std::make_unique<F>();
+        Reference = form.get();
+        AdoptForm(std::move(form));
+    }
+
+    /// Shows the main form and handles messages until a terminate request; it handles at
+    /// least one message before it looks at that request.
+    void Run();
+    /// Asks the message loop to end; returns at once.
+    void Terminate();
+    bool Terminated() const { return terminated_; }
+    /// Handles every message waiting for the thread and returns.
+    void ProcessMessages();
+    /// Waits for one message and handles it.
+    void HandleMessage();
+
+    TForm* MainForm() const { return mainForm_; }
+    TForm* ActiveForm() const { return activeForm_; }
+    void SetActiveForm(TForm* Form) { activeForm_ = Form; }
+
+    /// Runs an event handler; an Exception it raises is shown by ShowException.
+    template <class Handler>
+    void CallHandler(Handler&& handler) {
+        try {
+            handler();
+        } catch (const Exception& error) {
+            ShowException(error);
+        }
+    }
+    /// The default handler: a message box with a stop icon and OK, captioned with Title;
+    /// a full stop is added when the message's last character sorts after ".".
+    void ShowException(const Exception& Error);
+    /// Hides and destroys the forms, the last made first, each after its OnDestroy.
+    void DestroyForms();
+
+private:
+    void AdoptForm(std::unique_ptr<TForm> Form);
+    std::vector<std::unique_ptr<TForm>> forms_;
+    TForm* mainForm_ = nullptr;
+    TForm* activeForm_ = nullptr;
+    bool terminated_ = false;
+};
+
+/// The one application object.
+extern TApplication* Application;
+
+/// The primary screen.
+class TScreen : public TObject {
+public:
+    /// Width of the primary screen in pixels, read afresh at each call.
+    int Width() const;
+    /// Height of the primary screen in pixels, read afresh at each call.
+    int Height() const;
+    /// The screen's resolution in pixels per inch.
+    int PixelsPerInch() const;
+};
+
+/// The one screen object.
+extern TScreen* Screen;

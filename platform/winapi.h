@@ -1,0 +1,106 @@
+// The subset of the Win32 API that the units call by name.
+// In the Windows build these declarations bind to the system's own DLLs
+// (kernel32, user32, gdi32); in the simulation the same names are
+// implemented over the simulated machine (platform/sim/winapi_*.cpp).
+// Never include this header together with <windows.h>.
+#pragma once
+
+#include "platform/wintypes.h"
+
+#if defined(_WIN32)
+#define PLATFORM_WINAPI_IMPORT extern "C" __declspec(dllimport)
+#define PLATFORM_WINAPI_CALL __stdcall
+#else
+#define PLATFORM_WINAPI_IMPORT extern "C"
+#define PLATFORM_WINAPI_CALL
+#endif
+
+struct _SECURITY_ATTRIBUTES;
+typedef _SECURITY_ATTRIBUTES* LPSECURITY_ATTRIBUTES;
+
+struct tagRECT {
+    LONG left;
+    LONG top;
+    LONG right;
+    LONG bottom;
+};
+typedef tagRECT RECT;
+typedef RECT* LPRECT;
+
+constexpr DWORD ERROR_FILE_NOT_FOUND = 2;
+constexpr DWORD ERROR_ACCESS_DENIED = 5;
+constexpr DWORD ERROR_ALREADY_EXISTS = 183;
+constexpr DWORD SRCCOPY = 0x00CC0020;
+constexpr UINT WM_CLOSE = 0x0010;
+constexpr UINT WM_SYSCOMMAND = 0x0112;
+constexpr WPARAM SC_CLOSE = 0xF060;
+constexpr WPARAM SC_SCREENSAVE = 0xF140;
+constexpr UINT SPI_SETSCREENSAVEACTIVE = 17;
+constexpr UINT SPIF_UPDATEINIFILE = 1;
+constexpr UINT MAX_PATH = 260;
+
+// kernel32: the single-instance marker and errors.
+/// Creates or opens a named semaphore; 0 on failure.
+PLATFORM_WINAPI_IMPORT HANDLE PLATFORM_WINAPI_CALL CreateSemaphoreA(LPSECURITY_ATTRIBUTES attributes,
+                                                                    LONG initialCount,
+                                                                    LONG maximumCount, LPCSTR name);
+/// The calling thread's last error code.
+PLATFORM_WINAPI_IMPORT DWORD PLATFORM_WINAPI_CALL GetLastError();
+/// Closes a kernel object handle.
+PLATFORM_WINAPI_IMPORT BOOL PLATFORM_WINAPI_CALL CloseHandle(HANDLE object);
+
+// kernel32: resources of the running module.
+/// Finds a resource by name and type (names compare without regard to case).
+PLATFORM_WINAPI_IMPORT HRSRC PLATFORM_WINAPI_CALL FindResourceA(HMODULE module, LPCSTR name,
+                                                                LPCSTR type);
+/// Loads a found resource.
+PLATFORM_WINAPI_IMPORT HGLOBAL PLATFORM_WINAPI_CALL LoadResource(HMODULE module, HRSRC resource);
+/// A pointer to a loaded resource's bytes.
+PLATFORM_WINAPI_IMPORT LPVOID PLATFORM_WINAPI_CALL LockResource(HGLOBAL data);
+/// A resource's size in bytes.
+PLATFORM_WINAPI_IMPORT DWORD PLATFORM_WINAPI_CALL SizeofResource(HMODULE module, HRSRC resource);
+/// Releases a loaded resource.
+PLATFORM_WINAPI_IMPORT BOOL PLATFORM_WINAPI_CALL FreeResource(HGLOBAL data);
+
+// kernel32: pauses.
+/// Suspends the thread; dispatches no messages.
+PLATFORM_WINAPI_IMPORT void PLATFORM_WINAPI_CALL Sleep(DWORD milliseconds);
+
+// kernel32: installation.
+/// The Windows directory's path, zero-terminated; its length, or 0 on failure.
+PLATFORM_WINAPI_IMPORT UINT PLATFORM_WINAPI_CALL GetWindowsDirectoryA(LPSTR buffer, UINT size);
+/// Copies a file; nonzero on success.
+PLATFORM_WINAPI_IMPORT BOOL PLATFORM_WINAPI_CALL CopyFileA(LPCSTR existing, LPCSTR target,
+                                                           BOOL failIfExists);
+/// Writes key=value into a section of an ini file (a bare name means the Windows directory).
+PLATFORM_WINAPI_IMPORT BOOL PLATFORM_WINAPI_CALL WritePrivateProfileStringA(LPCSTR section,
+                                                                            LPCSTR key,
+                                                                            LPCSTR value,
+                                                                            LPCSTR file);
+
+// user32: windows, device contexts and the pointer.
+/// The desktop window.
+PLATFORM_WINAPI_IMPORT HWND PLATFORM_WINAPI_CALL GetDesktopWindow();
+/// A device context for the whole window, frame included.
+PLATFORM_WINAPI_IMPORT HDC PLATFORM_WINAPI_CALL GetWindowDC(HWND window);
+/// A device context for the window's client area.
+PLATFORM_WINAPI_IMPORT HDC PLATFORM_WINAPI_CALL GetDC(HWND window);
+/// Gives back a device context taken with GetDC or GetWindowDC.
+PLATFORM_WINAPI_IMPORT int PLATFORM_WINAPI_CALL ReleaseDC(HWND window, HDC dc);
+/// True while the window exists and is shown.
+PLATFORM_WINAPI_IMPORT BOOL PLATFORM_WINAPI_CALL IsWindowVisible(HWND window);
+/// True when the handle names an existing window.
+PLATFORM_WINAPI_IMPORT BOOL PLATFORM_WINAPI_CALL IsWindow(HWND window);
+/// The window's rectangle in screen coordinates.
+PLATFORM_WINAPI_IMPORT BOOL PLATFORM_WINAPI_CALL GetWindowRect(HWND window, LPRECT rect);
+/// Shows (true) or hides (false) the pointer; returns the new display count.
+PLATFORM_WINAPI_IMPORT int PLATFORM_WINAPI_CALL ShowCursor(BOOL show);
+/// Sets a system-wide parameter.
+PLATFORM_WINAPI_IMPORT BOOL PLATFORM_WINAPI_CALL SystemParametersInfoA(UINT action, UINT param,
+                                                                       PVOID data, UINT flags);
+
+// gdi32: pixel copies.
+/// Copies a rectangle of pixels between device contexts.
+PLATFORM_WINAPI_IMPORT BOOL PLATFORM_WINAPI_CALL BitBlt(HDC target, int x, int y, int width,
+                                                        int height, HDC source, int sourceX,
+                                                        int sourceY, DWORD operation);
