@@ -27,6 +27,7 @@ public:
     /// The difference, rounded to 64 significand bits, ties to even.
     friend Extended operator-(const Extended& a, const Extended& b);
     friend bool operator==(const Extended& a, const Extended& b);
+    friend std::int64_t Round(const Extended& value);
 
     /// The nearest double (for diagnostics only).
     double ToDouble() const;

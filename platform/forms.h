@@ -96,8 +96,12 @@ public:
     void DefaultHandler(TMessage& Message);
 
     // --- Used by the backends (common routines, one place for every backend) ---
-    /// Background, then every visible graphic control in order, then OnPaint.
+    /// Paints the background, then every graphic control in order, onto Canvas (client
+    /// coordinates; an off-screen buffer may stand for the window).
     void PaintClient(TCanvas& Canvas, const TRect& Area);
+    /// Runs OnPaint; the backend calls it after the painted area reached the window,
+    /// since the handler draws on Canvas(), straight onto the window.
+    void RunOnPaint();
     /// The topmost graphic control at a client point, or null for the form itself.
     TGraphicControl* ControlAt(int X, int Y) const;
     /// Pointer moved: OnMouseMove of the control under it (relative coordinates) or of the form.

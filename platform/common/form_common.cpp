@@ -1,0 +1,109 @@
+// The parts of a form that are the same in every backend: closing, painting
+// order, routing of pointer and key input to controls, activation, scaling.
+#include <cmath>
+
+#include "platform/forms.h"
+
+void TForm::Dispatch(TMessage& Message) { DefaultHandler(Message); }
+
+void TForm::Close() {
+    TCloseAction action = TCloseAction::caHide;
+    if (OnClose) Application->CallHandler([&] { OnClose(this, action); });
+    if (action == TCloseAction::caNone) return;
+    if (Application->MainForm() == this) {
+        Application->Terminate();
+    } else {
+        Hide();
+    }
+}
+
+namespace {
+
+bool Intersects(const TRect& a, const TRect& b) {
+    return a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom;
+}
+
+}  // namespace
+
+void TForm::PaintClient(TCanvas& Canvas, const TRect& Area) {
+    Canvas.BrushColor = color_;
+    Canvas.FillRect(Area);
+    for (const auto& component : components_) {
+        auto* control = dynamic_cast<TGraphicControl*>(component.get());
+        if (control != nullptr && Intersects(control->BoundsRect(), Area)) control->Paint(Canvas);
+    }
+}
+
+void TForm::RunOnPaint() {
+    if (OnPaint) Application->CallHandler([&] { OnPaint(this); });
+}
+
+TGraphicControl* TForm::ControlAt(int X, int Y) const {
+    for (auto it = components_.rbegin(); it != components_.rend(); ++it) {
+        auto* control = dynamic_cast<TGraphicControl*>(it->get());
+        if (control == nullptr) continue;
+        const TRect r = control->BoundsRect();
+        if (X >= r.Left && X < r.Right && Y >= r.Top && Y < r.Bottom) return control;
+    }
+    return nullptr;
+}
+
+void TForm::MouseMovedTo(TShiftState Shift, int X, int Y) {
+    if (TGraphicControl* control = ControlAt(X, Y)) {
+        if (control->OnMouseMove) {
+            Application->CallHandler(
+                [&] { control->OnMouseMove(control, Shift, X - control->Left(), Y - control->Top()); });
+        }
+        return;
+    }
+    if (OnMouseMove) Application->CallHandler([&] { OnMouseMove(this, Shift, X, Y); });
+}
+
+void TForm::ClickedAt(int X, int Y) {
+    if (TGraphicControl* control = ControlAt(X, Y)) {
+        if (control->OnClick) Application->CallHandler([&] { control->OnClick(control); });
+        return;
+    }
+    if (OnClick) Application->CallHandler([&] { OnClick(this); });
+}
+
+void TForm::KeyWentDown(WORD Key, TShiftState Shift) {
+    if (!OnKeyDown) return;
+    WORD key = Key;
+    Application->CallHandler([&] { OnKeyDown(this, key, Shift); });
+}
+
+void TForm::Activated() {
+    if (Application->ActiveForm() == this) return;
+    Application->SetActiveForm(this);
+    if (OnActivate) Application->CallHandler([&] { OnActivate(this); });
+}
+
+void TForm::ScaleToResolution(int PixelsPerInch) {
+    if (PixelsPerInch <= 0 || PixelsPerInch == DesignPixelsPerInch) return;
+    const auto scale = [&](int value) {
+        return static_cast<int>(std::lround(static_cast<double>(value) * PixelsPerInch / DesignPixelsPerInch));
+    };
+    Font.Height = scale(Font.Height);
+    if (clientWidth_ > 0) {
+        SetClientWidth(scale(clientWidth_));
+    } else if (width_ > 0) {
+        SetWidth(scale(width_));
+    }
+    if (clientHeight_ > 0) {
+        SetClientHeight(scale(clientHeight_));
+    } else if (height_ > 0) {
+        SetHeight(scale(height_));
+    }
+    for (const auto& component : components_) {
+        auto* control = dynamic_cast<TControl*>(component.get());
+        if (control == nullptr) continue;
+        control->SetBounds(scale(control->Left()), scale(control->Top()), scale(control->Width()),
+                           scale(control->Height()));
+        if (auto* label = dynamic_cast<TLabel*>(control)) label->Font.Height = scale(label->Font.Height);
+        if (auto* windowed = dynamic_cast<TWinControl*>(control)) {
+            windowed->Font.Height = scale(windowed->Font.Height);
+        }
+    }
+    DesignPixelsPerInch = PixelsPerInch;
+}
