@@ -16,18 +16,18 @@ class TControl : public TComponent {
 public:
     explicit TControl(TForm* Parent) : parent_(Parent) {}
 
-    int Left() const { return bounds_.Left; }
-    int Top() const { return bounds_.Top; }
-    int Width() const { return bounds_.Right - bounds_.Left; }
-    int Height() const { return bounds_.Bottom - bounds_.Top; }
+    int Left() const { return left_; }
+    int Top() const { return top_; }
+    int Width() const { return width_; }
+    int Height() const { return height_; }
     void SetLeft(int Value) { SetBounds(Value, Top(), Width(), Height()); }
     void SetTop(int Value) { SetBounds(Left(), Value, Width(), Height()); }
     void SetWidth(int Value) { SetBounds(Left(), Top(), Value, Height()); }
     void SetHeight(int Value) { SetBounds(Left(), Top(), Width(), Value); }
     /// Moves and sizes the control; the areas it left and entered are repainted later.
     virtual void SetBounds(int ALeft, int ATop, int AWidth, int AHeight);
-    /// Left, Top, Left + Width, Top + Height.
-    TRect BoundsRect() const { return bounds_; }
+    /// Left, Top, Left + Width, Top + Height (sides held in the 32-bit range).
+    TRect BoundsRect() const;
     TForm* Parent() const { return parent_; }
 
     /// Marks the control's area for the next paint of its form.
@@ -42,7 +42,10 @@ public:
 
 protected:
     TForm* parent_;
-    TRect bounds_;
+    int left_ = 0;
+    int top_ = 0;
+    int width_ = 0;
+    int height_ = 0;
 };
 
 /// A control without a window of its own, painted by its form in the order of creation

@@ -35,7 +35,11 @@ void TForm::PaintClient(TCanvas& Canvas, const TRect& Area) {
 }
 
 void TForm::RunOnPaint() {
-    if (OnPaint) Application->CallHandler([&] { OnPaint(this); });
+    if (!OnPaint) return;
+    // A form's canvas draws in the form's font on the form's colour.
+    Canvas()->Font = Font;
+    Canvas()->BrushColor = color_;
+    Application->CallHandler([&] { OnPaint(this); });
 }
 
 TGraphicControl* TForm::ControlAt(int X, int Y) const {
