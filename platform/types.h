@@ -33,8 +33,10 @@ constexpr TColor clGray = 0x808080;
 constexpr TColor clWindowText = static_cast<TColor>(0x80000008);  // the system's window text colour
 
 /// Character sets of a font.
+#ifndef ANSI_CHARSET  // <windows.h>, when a backend file included it first, has these as macros
 constexpr int ANSI_CHARSET = 0;
 constexpr int DEFAULT_CHARSET = 1;
+#endif
 
 /// The modifier keys and mouse buttons held during an input event.
 enum class TShiftFlag : unsigned { Shift = 1, Alt = 2, Ctrl = 4, Left = 8, Right = 16, Middle = 32 };

@@ -18,6 +18,10 @@ typedef void* HANDLE;
 typedef HANDLE HGLOBAL;
 
 typedef int BOOL;
+#ifndef TRUE  // <windows.h>, when a backend file included it first, has these as macros
+constexpr BOOL FALSE = 0;
+constexpr BOOL TRUE = 1;
+#endif
 typedef unsigned int UINT;
 typedef unsigned short WORD;
 typedef const char* LPCSTR;

@@ -1,0 +1,46 @@
+// The slideshow's cycle: every timer event runs the next of the four
+// transitions and brings in the next picture.
+#include "platform/forms.h"
+#include "saver/form1.h"
+#include "saver/saver_state.h"
+
+namespace saver {
+
+namespace {
+
+// The picture that PictureNumber names: "a" for 1, ..., "s" for 19.
+String PictureName(std::int32_t number) { return String(1, static_cast<char>(96 + number)); }
+
+}  // namespace
+
+void TForm1::Timer1Timer(TObject* /*Sender*/) {
+    if (!ShowPrepared) return;  // set-up stopped early: nothing to show or draw with
+
+    Phase = Phase + 1;
+    if (Phase < 4) {
+        Progress = 0;
+        GridColumn = 0;
+        GridRow = 0;
+        // The capture copy: these rectangles exactly, even when inverted or empty.
+        CaptureRect = Rect(Image1->Left(), Image1->Height(), 800, 600);
+        Canvas()->CopyRect(CaptureRect, DesktopCanvas.get(), CaptureRect);
+    }
+
+    switch (Phase) {
+        case 1: FanWipe(); break;
+        case 2: GridWipe(); break;
+        case 3: SweepWipe(); break;
+        case 4: Dissolve(); break;
+        default: break;  // only after an error inside a dissolve
+    }
+
+    if (Phase < 4) {
+        PictureNumber = PictureNumber + 1;
+        LoadJpegResource(PictureName(PictureNumber), Image1->Picture());
+        LayOutPicture();
+    }
+    if (PictureNumber == 19) PictureNumber = 0;
+    if (Phase == 4) Phase = 0;
+}
+
+}  // namespace saver
