@@ -17,6 +17,11 @@ constexpr int BlockRows = 192;
 }  // namespace
 
 void TForm1::BuildBlockOrder() {
+    FillBlockOrderByRows();
+    ShuffleBlockOrder();
+}
+
+void FillBlockOrderByRows() {
     int k = 0;
     for (int row = 0; row < BlockRows; ++row) {
         for (int column = 0; column < BlockColumns; ++column) {
@@ -24,7 +29,6 @@ void TForm1::BuildBlockOrder() {
             ++k;
         }
     }
-    ShuffleBlockOrder();
 }
 
 void ShuffleBlockOrder() {

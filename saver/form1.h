@@ -45,6 +45,8 @@ void LayOutPicture();
 std::int32_t RayStepFor(int screenWidth);
 /// The grid's cell side for a screen width: Round(width * c12).
 std::int32_t CellSizeFor(int screenWidth);
+/// Fills BlockOrder in row order: entry row * 256 + column holds column * 1000 + row.
+void FillBlockOrderByRows();
 /// Shuffles BlockOrder with the run time's generator (dissolve.cpp).
 void ShuffleBlockOrder();
 /// The screen-update period of the dissolve after n blocks.

@@ -1,0 +1,131 @@
+// The dissolve: the block order, the shuffle with the run time's generator,
+// the schedule of screen updates, the timer, and the end state.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "support/program_test.h"
+
+namespace {
+
+class Dissolve : public ShowTest {};
+
+TEST_F(Dissolve, BlockOrderBeforeTheShuffleIsRowOrder) {
+    saver::FillBlockOrderByRows();
+    const auto& order = saver::BlockOrder;
+    EXPECT_EQ(order[0], 0);            // x 0, y 0
+    EXPECT_EQ(order[1], 1000);         // x 4, y 0
+    EXPECT_EQ(order[255], 255000);     // x 1020, y 0
+    EXPECT_EQ(order[256], 1);          // x 0, y 4
+    EXPECT_EQ(order[49151], 255191);   // x 1020, y 764
+}
+
+TEST_F(Dissolve, ShuffleKeepsEveryCodeOnceAndFollowsTheSeed) {
+    sim::MachineConfig config;
+    config.utcMillisecondsOfDay = 0;
+    StartMachine(config);
+    saver::FillBlockOrderByRows();
+    saver::ShuffleBlockOrder();
+    auto sorted = saver::BlockOrder;
+    std::sort(sorted.begin(), sorted.end());
+    saver::FillBlockOrderByRows();
+    auto rowOrder = saver::BlockOrder;
+    std::sort(rowOrder.begin(), rowOrder.end());
+    EXPECT_EQ(sorted, rowOrder);
+
+    // The same time of day gives the same order; another gives another.
+    StartMachine(config);
+    saver::FillBlockOrderByRows();
+    saver::ShuffleBlockOrder();
+    const auto first = saver::BlockOrder;
+    StartMachine(config);
+    saver::FillBlockOrderByRows();
+    saver::ShuffleBlockOrder();
+    EXPECT_EQ(saver::BlockOrder, first);
+    config.utcMillisecondsOfDay = 12345678;
+    StartMachine(config);
+    saver::FillBlockOrderByRows();
+    saver::ShuffleBlockOrder();
+    EXPECT_NE(saver::BlockOrder, first);
+}
+
+TEST_F(Dissolve, RandomizeTakesTheUtcTimeOfDay) {
+    sim::MachineConfig config;
+    config.utcMillisecondsOfDay = 45296789;  // 12:34:56.789
+    StartMachine(config);
+    Randomize();
+    EXPECT_EQ(RandSeed, 45296789u);
+}
+
+TEST_F(Dissolve, UpdatesTheScreenEighteenTimesOnItsSchedule) {
+    SetUpShow();
+    saver::Form1->Dissolve();
+    const auto& rec = machine.recorder();
+    ASSERT_EQ(rec.bitBlts.size(), 49152u);
+    ASSERT_EQ(rec.sleeps.size(), 18u);
+    // Blocks copied before each pause: the update points of the schedule.
+    const std::size_t expected[] = {150,   300,   450,   1500,  3000,  4500,  7500,  10000, 12000,
+                                    18000, 24000, 30000, 36000, 42000, 46800, 48600, 49050, 49152};
+    for (std::size_t u = 0; u < 18; ++u) {
+        EXPECT_EQ(rec.sleeps[u].milliseconds, 20u);
+        const auto copied = static_cast<std::size_t>(
+            std::count_if(rec.bitBlts.begin(), rec.bitBlts.end(),
+                          [&](const sim::BitBltRecord& b) { return b.time <= rec.sleeps[u].time; }));
+        EXPECT_EQ(copied, expected[u]) << "update " << u + 1;
+    }
+    const auto explicitPaints = std::count_if(rec.paints.begin(), rec.paints.end(), [](const sim::PaintRecord& p) {
+        return p.kind == sim::PaintKind::Explicit;
+    });
+    EXPECT_EQ(explicitPaints, 18);
+    for (const auto& blit : rec.bitBlts) {
+        ASSERT_EQ(blit.width, 4);
+        ASSERT_EQ(blit.height, 4);
+        ASSERT_EQ(blit.x, blit.sourceX);
+        ASSERT_EQ(blit.y, blit.sourceY);
+        ASSERT_EQ(blit.operation, SRCCOPY);
+    }
+}
+
+TEST(RefreshPeriod, BoundsBelongToTheLowerRange) {
+    const std::pair<int, int> cases[] = {{1, 150},     {500, 150},   {501, 1500},  {5000, 1500},
+                                         {5001, 2500}, {10000, 2500}, {10001, 6000}, {45000, 6000},
+                                         {45001, 1800}, {48000, 1800}, {48001, 600},  {48900, 600},
+                                         {48901, 150}, {49152, 150}};
+    for (const auto& [n, period] : cases) EXPECT_EQ(saver::RefreshPeriod(n), period) << n;
+}
+
+TEST_F(Dissolve, EndsWithTheNewPictureEverywhereAndTheTimerRunningAgain) {
+    SetUpShow();
+    machine.recorder().recordBitBlts = false;
+    saver::PictureNumber = 18;
+    saver::Form1->Dissolve();
+    EXPECT_EQ(saver::PictureNumber, 19);
+    const PixelView oldPixels = saver::OldBitmap->Pixels();
+    const PixelView newPixels = saver::NewBitmap->Pixels();
+    ASSERT_EQ(oldPixels.Width, 1024);
+    ASSERT_EQ(oldPixels.Height, 768);
+    for (int y = 0; y < 768; ++y) {
+        for (int x = 0; x < 1024; ++x) ASSERT_EQ(oldPixels.At(x, y), newPixels.At(x, y)) << x << "," << y;
+    }
+    EXPECT_TRUE(saver::Form1->Timer1->Enabled());
+    // Stopped for the block loop, started again after it.
+    const auto& timers = machine.recorder().timers;
+    ASSERT_GE(timers.size(), 2u);
+    EXPECT_EQ(timers[timers.size() - 2].action, sim::TimerAction::Stop);
+    EXPECT_EQ(timers.back().action, sim::TimerAction::Start);
+    EXPECT_GE(timers.back().time, machine.recorder().sleeps.back().time + 20);
+}
+
+TEST_F(Dissolve, TwoDissolvesCopyTheBlocksInTheSameOrder) {
+    SetUpShow();
+    saver::Form1->Dissolve();
+    std::vector<std::pair<int, int>> first;
+    for (const auto& b : machine.recorder().bitBlts) first.emplace_back(b.x, b.y);
+    machine.recorder().Clear();
+    saver::Form1->Dissolve();
+    std::vector<std::pair<int, int>> second;
+    for (const auto& b : machine.recorder().bitBlts) second.emplace_back(b.x, b.y);
+    EXPECT_EQ(first, second);
+}
+
+}  // namespace

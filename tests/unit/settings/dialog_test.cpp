@@ -1,0 +1,207 @@
+// The settings window: the load on first activation (or the defaults written),
+// the store from the destroy handler with its bounds, and every failure.
+#include <gtest/gtest.h>
+
+#include "support/program_test.h"
+
+namespace {
+
+const char* const kKey = "Software\\quorlix1";
+
+class Dialog : public ProgramTest {
+protected:
+    void StartDialog() { StartAs("C:\\Windows\\quorlix1.scr", "quorlix1.scr /c"); }
+
+    HWND Edit1() const { return Settings::Form3->Edit1->Handle(); }
+    HWND Edit2() const { return Settings::Form3->Edit2->Handle(); }
+
+    void PressOk(std::uint64_t at) {
+        machine.At(at, [this, at] {
+            const TRect r = machine.Window(Settings::Form3->Button1->Handle())->rect;
+            machine.PostClick(at, (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+        });
+    }
+    void CloseBox(std::uint64_t at) {
+        machine.At(at, [this, at] { machine.PostClose(at, Settings::Form3->Handle()); });
+    }
+    void Type(std::uint64_t at, const std::string& interval, const std::string& scale) {
+        machine.At(at, [this, interval, scale] {
+            machine.SetEditText(Edit1(), interval);
+            machine.SetEditText(Edit2(), scale);
+        });
+    }
+    std::optional<std::int32_t> Stored(const char* name) const { return machine.RegistryDword(kKey, name); }
+    std::vector<std::string> Messages() const {
+        std::vector<std::string> texts;
+        for (const auto& box : machine.recorder().messageBoxes) texts.push_back(box.text);
+        return texts;
+    }
+};
+
+TEST_F(Dialog, FirstRunWritesTheDefaultsBeforeAnyInput) {
+    StartDialog();
+    std::optional<std::int32_t> delay, scaling;
+    std::string shown1, shown2;
+    machine.At(100, [&] {
+        delay = Stored("delay");
+        scaling = Stored("scaling");
+        shown1 = Settings::Form3->Edit1->Text();
+        shown2 = Settings::Form3->Edit2->Text();
+    });
+    CloseBox(200);
+    EXPECT_EQ(RunProgram(), 0);
+    EXPECT_EQ(delay, 10);
+    EXPECT_EQ(scaling, 100);
+    EXPECT_EQ(shown1, "10");
+    EXPECT_EQ(shown2, "100");
+    EXPECT_TRUE(Messages().empty());
+}
+
+struct StoreCase {
+    const char* interval;
+    const char* scale;
+    bool byOk;
+    std::int32_t delay, scaling;  // what the key holds afterwards
+    const char* message;          // "" for none
+};
+
+TEST_F(Dialog, StoresTheBoxesWithinTheirBounds) {
+    const StoreCase cases[] = {
+        {"5", "80", true, 5, 80, ""},
+        {"2", "120", true, 3, 100, ""},
+        {"61", "49", false, 60, 50, ""},
+        {"3", "50", true, 3, 50, ""},
+        {"60", "100", false, 60, 100, ""},
+        {" 42", "50", true, 42, 50, ""},
+        {"$3C", "+5", true, 60, 50, ""},
+        {"-7", "100", true, 3, 100, ""},
+        {"42 ", "80", true, 20, 70, "'42 ' is not a valid integer value."},
+        {"12345678901", "80", true, 20, 70, "'12345678901' is not a valid integer value."},
+        {"7", "abc", true, 7, 70, "'abc' is not a valid integer value."},
+        {"", "80", false, 20, 70, "'' is not a valid integer value."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "'" << c.interval << "', '" << c.scale << "'");
+        StartDialog();
+        machine.SetRegistryDword(kKey, "delay", 20);
+        machine.SetRegistryDword(kKey, "scaling", 70);
+        Type(100, c.interval, c.scale);
+        if (c.byOk) {
+            PressOk(200);
+        } else {
+            CloseBox(200);
+        }
+        EXPECT_EQ(RunProgram(), 0);
+        EXPECT_EQ(Stored("delay"), c.delay);
+        EXPECT_EQ(Stored("scaling"), c.scaling);
+        if (*c.message != '\0') {
+            EXPECT_EQ(Messages(), std::vector<std::string>{c.message});
+            EXPECT_EQ(machine.recorder().messageBoxes[0].caption, "quorlix1");
+        } else {
+            EXPECT_TRUE(Messages().empty());
+        }
+    }
+}
+
+TEST_F(Dialog, AClickIntoABoxEmptiesIt) {
+    StartDialog();
+    machine.SetRegistryDword(kKey, "delay", 20);
+    machine.SetRegistryDword(kKey, "scaling", 70);
+    std::string afterClick = "?";
+    machine.At(100, [&] {
+        const TRect r = machine.Window(Edit1())->rect;
+        machine.PostClick(100, r.Left + 3, r.Top + 3);
+    });
+    machine.At(150, [&] { afterClick = Settings::Form3->Edit1->Text(); });
+    CloseBox(200);
+    EXPECT_EQ(RunProgram(), 0);
+    EXPECT_EQ(afterClick, "");
+    EXPECT_EQ(Messages(), std::vector<std::string>{"'' is not a valid integer value."});
+    EXPECT_EQ(Stored("delay"), 20);
+}
+
+TEST_F(Dialog, ShowsWhatIsStoredAndBringsItWithinBoundsOnClosing) {
+    StartDialog();
+    machine.SetRegistryDword(kKey, "delay", static_cast<std::uint32_t>(-5));
+    machine.SetRegistryDword(kKey, "scaling", 200);
+    std::string shown1, shown2;
+    machine.At(100, [&] {
+        shown1 = Settings::Form3->Edit1->Text();
+        shown2 = Settings::Form3->Edit2->Text();
+    });
+    PressOk(200);
+    RunProgram();
+    EXPECT_EQ(shown1, "-5");
+    EXPECT_EQ(shown2, "200");
+    EXPECT_EQ(Stored("delay"), 3);
+    EXPECT_EQ(Stored("scaling"), 100);
+}
+
+TEST_F(Dialog, AMissingValueIsReportedAtTheLoadAndRepairedAtTheStore) {
+    StartDialog();
+    machine.SetRegistryDword(kKey, "delay", 8);
+    std::string shown1, shown2;
+    machine.At(100, [&] {
+        shown1 = Settings::Form3->Edit1->Text();
+        shown2 = Settings::Form3->Edit2->Text();
+    });
+    CloseBox(200);
+    RunProgram();
+    EXPECT_EQ(Messages(), std::vector<std::string>{"Failed to get data for 'scaling'"});
+    EXPECT_EQ(shown1, "8");
+    EXPECT_EQ(shown2, "100");
+    EXPECT_EQ(Stored("delay"), 8);
+    EXPECT_EQ(Stored("scaling"), 100);
+}
+
+TEST_F(Dialog, AMistypedValueIsReportedAndReplaced) {
+    StartDialog();
+    machine.SetRegistryString(kKey, "delay", "7");
+    machine.SetRegistryDword(kKey, "scaling", 60);
+    CloseBox(200);
+    RunProgram();
+    EXPECT_EQ(Messages(), std::vector<std::string>{"Invalid data type for 'delay'"});
+    EXPECT_EQ(Stored("delay"), 10);
+    EXPECT_EQ(Stored("scaling"), 100);
+}
+
+TEST_F(Dialog, RefusedWritesAreReportedAndNothingIsStored) {
+    StartDialog();
+    machine.SetRegistryDword(kKey, "delay", 20);
+    machine.SetRegistryDword(kKey, "scaling", 70);
+    machine.SetRegistryKeyReadOnly(kKey, true);
+    Type(100, "30", "90");
+    PressOk(200);
+    EXPECT_EQ(RunProgram(), 0);
+    EXPECT_EQ(Messages(), std::vector<std::string>{"Failed to set data for 'delay'"});
+    EXPECT_EQ(Stored("delay"), 20);
+    EXPECT_EQ(Stored("scaling"), 70);
+}
+
+TEST_F(Dialog, AKeyThatCannotBeCreatedIsReportedAtTheLoad) {
+    StartDialog();
+    machine.SetRegistryCannotCreateKeys(true);
+    CloseBox(200);
+    EXPECT_EQ(RunProgram(), 0);
+    EXPECT_EQ(Messages(), (std::vector<std::string>{"Failed to set data for 'delay'",
+                                                    "Failed to set data for 'delay'"}));
+    EXPECT_FALSE(machine.RegistryKeyExists(kKey));
+}
+
+TEST_F(Dialog, LoadsOnlyOnceAndOpensWithTheFocusOnOk) {
+    StartDialog();
+    machine.SetRegistryDword(kKey, "delay", 20);
+    machine.SetRegistryDword(kKey, "scaling", 70);
+    bool okFocused = false;
+    machine.At(100, [&] { okFocused = machine.FocusWindow() == Settings::Form3->Button1->Handle(); });
+    Type(150, "33", "66");
+    machine.At(200, [&] { machine.DeactivateApplication(); });
+    machine.At(300, [&] { machine.ActivateWindow(Settings::Form3->Handle()); });
+    PressOk(400);
+    RunProgram();
+    EXPECT_TRUE(okFocused);
+    EXPECT_EQ(Stored("delay"), 33);
+    EXPECT_EQ(Stored("scaling"), 66);
+}
+
+}  // namespace

@@ -1,0 +1,89 @@
+// A fresh simulated machine and a fresh process state for every test that
+// runs the program's own code; the screen of a failed test is kept as a PPM.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "app/preview.h"
+#include "installer/form2.h"
+#include "platform/program.h"
+#include "platform/sim/machine.h"
+#include "platform/system.h"
+#include "saver/form1.h"
+#include "saver/saver_state.h"
+#include "settings/form3.h"
+
+class ProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override { StartMachine(sim::MachineConfig()); }
+
+    void TearDown() override {
+        if (!HasFailure()) return;
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = std::string(info->test_suite_name()) + "." + info->name();
+        for (char& c : name) {
+            if (c == '/') c = '_';
+        }
+        machine.SaveScreen(std::string(SAVER_TEST_SCREENS_DIR) + "/" + name + ".ppm");
+    }
+
+    /// A new machine as configured, and every unit variable as at program start.
+    void StartMachine(const sim::MachineConfig& config) {
+        machine.Reset(config);
+        // The running executable is a file like any other (the installer copies it).
+        if (!machine.FileExists(config.exePath)) machine.AddFile(config.exePath, {'M', 'Z', 0x90, 0});
+        saver::ResetState();
+        Settings::ResetState();
+        Installpas::ResetState();
+        ResetPreviewState();
+        RandSeed = 0;
+    }
+
+    /// A machine whose program is started as exePath with the given command line.
+    void StartAs(const std::string& exePath, const std::string& commandLine, int width = 1024,
+                 int height = 768) {
+        sim::MachineConfig config;
+        config.exePath = exePath;
+        config.commandLine = commandLine;
+        config.screenWidth = width;
+        config.screenHeight = height;
+        StartMachine(config);
+    }
+
+    int RunProgram() { return machine.RunProgram(ProgramMain); }
+
+    /// Runs the show; at virtual time `at` calls inspect (with the show's state in hand), then
+    /// presses a key to end it. Returns the exit code.
+    int RunShowAndInspect(std::uint64_t at, const std::function<void()>& inspect) {
+        machine.At(at, [this, at, inspect] {
+            inspect();
+            machine.PostKeyDown(at, 'Q');
+        });
+        return RunProgram();
+    }
+
+    void StoreSettings(std::int32_t delay, std::int32_t scaling) {
+        machine.SetRegistryDword("Software\\quorlix1", "delay", static_cast<std::uint32_t>(delay));
+        machine.SetRegistryDword("Software\\quorlix1", "scaling", static_cast<std::uint32_t>(scaling));
+    }
+
+    sim::Machine& machine = sim::machine();
+};
+
+/// A show set up by hand: Form1 made and activated without running the message
+/// loop, so a test can run the cycle's events one by one.
+class ShowTest : public ProgramTest {
+protected:
+    void SetUpShow(int width = 1024, int height = 768, int scaling = 100) {
+        StartAs("C:\\Windows\\quorlix1.scr", "quorlix1.scr /s", width, height);
+        StoreSettings(3, scaling);
+        Application->CreateForm(saver::Form1);
+        saver::Form1->FormActivate(saver::Form1);
+        ASSERT_TRUE(saver::ShowPrepared);
+        machine.recorder().Clear();
+    }
+    void Event() { saver::Form1->Timer1Timer(saver::Form1->Timer1); }
+};
