@@ -1,0 +1,249 @@
+// TForm over a top-level window: making and destroying the window and its
+// child controls, geometry (outer and client sizes), showing and hiding, the
+// form's canvas and the invalidate and repaint calls. Message handling is in
+// form_messages.cpp, the paint routine in form_paint.cpp; closing, painting
+// order, input routing and scaling are the platform's common code.
+#include <algorithm>
+
+#include "platform/win32/native.h"
+
+namespace {
+
+DWORD StyleFor(TBorderStyle style) {
+    switch (style) {
+        case TBorderStyle::bsNone:
+            return WS_POPUP | WS_CLIPCHILDREN;
+        case TBorderStyle::bsSingle:
+            return WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX |
+                   WS_CLIPCHILDREN;
+        case TBorderStyle::bsSizeable:
+            break;
+    }
+    return WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
+}
+
+constexpr DWORD kExStyle = 0;
+
+/// The frame's width and height around the client area: from the live window when
+/// there is one, otherwise from the style at the resolution the window will have.
+SIZE FrameSize(HWND window, TBorderStyle borderStyle) {
+    if (window != nullptr) {
+        RECT outer;
+        RECT client;
+        GetWindowRect(window, &outer);
+        GetClientRect(window, &client);
+        return SIZE{(outer.right - outer.left) - client.right, (outer.bottom - outer.top) - client.bottom};
+    }
+    RECT rect = {0, 0, 100, 100};
+    win32::AdjustForFrame(rect, StyleFor(borderStyle), kExStyle, win32::SystemDpi());
+    return SIZE{(rect.right - rect.left) - 100, (rect.bottom - rect.top) - 100};
+}
+
+void MoveWindowTo(HWND window, int x, int y) {
+    SetWindowPos(window, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void SizeWindowTo(HWND window, int width, int height) {
+    SetWindowPos(window, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+}  // namespace
+
+void win32::UpdateGeometry(TForm::Native& native) {
+    if (native.window == nullptr || IsIconic(native.window)) return;
+    RECT outer;
+    RECT client;
+    GetWindowRect(native.window, &outer);
+    GetClientRect(native.window, &client);
+    *native.left = outer.left;
+    *native.top = outer.top;
+    *native.width = outer.right - outer.left;
+    *native.height = outer.bottom - outer.top;
+    *native.clientWidth = client.right;
+    *native.clientHeight = client.bottom;
+}
+
+TForm::TForm() : native_(std::make_unique<Native>()) {
+    native_->form = this;
+    native_->left = &left_;
+    native_->top = &top_;
+    native_->width = &width_;
+    native_->height = &height_;
+    native_->clientWidth = &clientWidth_;
+    native_->clientHeight = &clientHeight_;
+}
+
+TForm::~TForm() { DestroyHandle(); }
+
+void TForm::SetLeft(int Value) {
+    left_ = Value;
+    if (native_->window != nullptr) MoveWindowTo(native_->window, left_, top_);
+}
+
+void TForm::SetTop(int Value) {
+    top_ = Value;
+    if (native_->window != nullptr) MoveWindowTo(native_->window, left_, top_);
+}
+
+void TForm::SetWidth(int Value) {
+    width_ = Value;
+    native_->clientWidthGiven = false;
+    if (native_->window != nullptr) SizeWindowTo(native_->window, width_, height_);
+}
+
+void TForm::SetHeight(int Value) {
+    height_ = Value;
+    native_->clientHeightGiven = false;
+    if (native_->window != nullptr) SizeWindowTo(native_->window, width_, height_);
+}
+
+void TForm::SetClientWidth(int Value) {
+    clientWidth_ = Value;
+    native_->clientWidthGiven = true;
+    if (native_->window != nullptr) {
+        SizeWindowTo(native_->window, Value + FrameSize(native_->window, BorderStyle).cx, height_);
+    }
+}
+
+void TForm::SetClientHeight(int Value) {
+    clientHeight_ = Value;
+    native_->clientHeightGiven = true;
+    if (native_->window != nullptr) {
+        SizeWindowTo(native_->window, width_, Value + FrameSize(native_->window, BorderStyle).cy);
+    }
+}
+
+void TForm::SetColor(TColor Value) {
+    color_ = Value;
+    if (native_->canvas) native_->canvas->BrushColor = Value;
+    Invalidate();
+}
+
+HWND TForm::Handle() {
+    if (native_->window != nullptr) return native_->window;
+
+    // The outer size from whichever of outer and client size the description gave last.
+    const SIZE frame = FrameSize(nullptr, BorderStyle);
+    const int width = native_->clientWidthGiven ? clientWidth_ + frame.cx : width_;
+    const int height = native_->clientHeightGiven ? clientHeight_ + frame.cy : height_;
+    win32::FormCreation creation{this, native_.get()};
+    HWND window = CreateWindowExA(kExStyle, win32::FormWindowClass(), Caption.c_str(), StyleFor(BorderStyle),
+                                  left_, top_, width, height, nullptr, nullptr, HInstance, &creation);
+    if (window == nullptr) throw EOutOfResources("Error creating window");
+    native_->window = window;
+
+    // The frame may differ from the computed one (the window's own resolution, the
+    // system's metrics): make the client size the one asked for.
+    const SIZE actualFrame = FrameSize(window, BorderStyle);
+    if ((native_->clientWidthGiven && actualFrame.cx != frame.cx) ||
+        (native_->clientHeightGiven && actualFrame.cy != frame.cy)) {
+        SizeWindowTo(window, native_->clientWidthGiven ? clientWidth_ + actualFrame.cx : width,
+                     native_->clientHeightGiven ? clientHeight_ + actualFrame.cy : height);
+    }
+    win32::UpdateGeometry(*native_);
+
+    native_->canvasDC = GetDC(window);
+    native_->canvas = std::make_unique<TCanvas>();
+    native_->canvas->SetHandle(native_->canvasDC);
+    native_->canvas->Font = Font;
+    native_->canvas->BrushColor = color_;
+
+    // Child windows in tab order: the dialog navigation follows their z-order.
+    std::vector<TWinControl*> controls;
+    for (const auto& component : Components()) {
+        if (auto* control = dynamic_cast<TWinControl*>(component.get())) controls.push_back(control);
+    }
+    std::stable_sort(controls.begin(), controls.end(),
+                     [](const TWinControl* a, const TWinControl* b) { return a->TabOrder < b->TabOrder; });
+    for (TWinControl* control : controls) {
+        control->CreateHandle();
+        SetWindowPos(control->Handle(), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
+    native_->hasTabStops = !controls.empty();
+    if (!controls.empty()) native_->focusedChild = controls.front()->Handle();
+    return window;
+}
+
+bool TForm::HandleAllocated() const { return native_->window != nullptr; }
+
+void TForm::Show() {
+    HWND window = Handle();
+    Visible = true;
+    if (IsWindowVisible(window)) {
+        SetForegroundWindow(window);
+        return;
+    }
+    if (!native_->shown) {
+        native_->shown = true;
+        if (Position == TPosition::poScreenCenter) {
+            SetLeft((GetSystemMetrics(SM_CXSCREEN) - width_) / 2);
+            SetTop((GetSystemMetrics(SM_CYSCREEN) - height_) / 2);
+        }
+    }
+    ShowWindow(window, WindowState == TWindowState::wsMaximized ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL);
+    // The activation gives the focus to focusedChild; make sure when the system did not activate.
+    if (GetActiveWindow() == window && native_->focusedChild != nullptr &&
+        GetFocus() != native_->focusedChild) {
+        SetFocus(native_->focusedChild);
+    }
+    UpdateWindow(window);
+}
+
+void TForm::Hide() {
+    Visible = false;
+    if (native_->window != nullptr) ShowWindow(native_->window, SW_HIDE);
+}
+
+TCanvas* TForm::Canvas() {
+    Handle();
+    return native_->canvas.get();
+}
+
+void TForm::Invalidate() {
+    if (native_->window != nullptr) ::InvalidateRect(native_->window, nullptr, FALSE);
+}
+
+void TForm::InvalidateRect(const TRect& Area) {
+    if (native_->window == nullptr) return;
+    const RECT rect = {Area.Left, Area.Top, Area.Right, Area.Bottom};
+    ::InvalidateRect(native_->window, &rect, FALSE);
+}
+
+void TForm::RepaintRect(const TRect& Area) {
+    if (native_->window == nullptr || !IsWindowVisible(native_->window)) return;
+    RECT client;
+    GetClientRect(native_->window, &client);
+    const RECT wanted = {Area.Left, Area.Top, Area.Right, Area.Bottom};
+    RECT area;
+    if (!IntersectRect(&area, &client, &wanted)) return;
+    win32::PaintFormArea(*this, *native_, native_->canvasDC, area);
+}
+
+void TForm::Repaint() {
+    if (native_->window == nullptr) return;
+    RECT client;
+    GetClientRect(native_->window, &client);
+    RepaintRect(Rect(client.left, client.top, client.right, client.bottom));
+}
+
+void TForm::DestroyHandle() {
+    HWND window = native_->window;
+    if (window == nullptr) return;
+    for (const auto& component : Components()) {
+        auto* control = dynamic_cast<TWinControl*>(component.get());
+        if (control == nullptr) continue;
+        // Keep the edit's text for reading after the window is gone.
+        if (auto* edit = dynamic_cast<TEdit*>(control)) edit->SetText(edit->Text());
+        control->native_->window = nullptr;
+    }
+    if (native_->canvas) native_->canvas->SetHandle(nullptr);
+    ReleaseDC(window, native_->canvasDC);
+    native_->canvasDC = nullptr;
+    DestroyWindow(window);  // destroys the child windows too
+    native_->window = nullptr;
+    native_->focusedChild = nullptr;
+    native_->hasTabStops = false;
+    native_->shown = false;
+    native_->leftButtonDown = false;
+    native_->buffer.Release();
+}

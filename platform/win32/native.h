@@ -1,0 +1,166 @@
+// What the Windows backend's files share among themselves: the backend state
+// of forms, windowed controls, timers and canvases, and small helpers over
+// GDI and user32. Not part of the platform interface; the units never see it.
+#pragma once
+
+// The platform headers come before <windows.h>: they declare names (ANSI_CHARSET,
+// DEFAULT_CHARSET, TCanvas::TextOut) that the Windows headers define as macros.
+#include <memory>
+#include <vector>
+
+#include "platform/common/backend.h"
+#include "platform/controls.h"
+#include "platform/exceptions.h"
+#include "platform/forms.h"
+#include "platform/graphics.h"
+#include "platform/registry.h"
+#include "platform/system.h"
+#include "platform/types.h"
+
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+#include <commctrl.h>
+#include <mmsystem.h>
+
+#undef TextOut  // TCanvas::TextOut, not the TextOutA/TextOutW switch
+
+/// A canvas's device context; the canvas never releases it (its owner does).
+struct TCanvas::Native {
+    HDC dc = nullptr;
+};
+
+/// An off-screen 32-bit DIB section with its memory device context, reused
+/// between paints and grown as needed.
+struct PaintBuffer {
+    HDC dc = nullptr;
+    HBITMAP bitmap = nullptr;
+    HGDIOBJ previousBitmap = nullptr;
+    int width = 0;
+    int height = 0;
+    PaintBuffer() = default;
+    PaintBuffer(const PaintBuffer&) = delete;
+    PaintBuffer& operator=(const PaintBuffer&) = delete;
+    ~PaintBuffer();
+    /// Makes sure the buffer holds at least width by height pixels; false when GDI refuses.
+    bool Reserve(int width, int height);
+    void Release();
+};
+
+/// A form's window and what lives with it.
+struct TForm::Native {
+    TForm* form = nullptr;
+    HWND window = nullptr;
+    HDC canvasDC = nullptr;           // GetDC of the window, kept for the window's life
+    std::unique_ptr<TCanvas> canvas;  // Canvas(): over canvasDC
+    // The form's geometry fields, kept up to date from the window's size and place.
+    int* left = nullptr;
+    int* top = nullptr;
+    int* width = nullptr;
+    int* height = nullptr;
+    int* clientWidth = nullptr;
+    int* clientHeight = nullptr;
+    bool clientWidthGiven = false;  // the client width, not the outer width, is the one to keep
+    bool clientHeightGiven = false;
+    bool shown = false;                         // placing and first focus done
+    bool leftButtonDown = false;                // a press that may become a click
+    TGraphicControl* pressedControl = nullptr;  // where it went down (null: the form itself)
+    HWND focusedChild = nullptr;  // the child that gets the focus when the form is activated
+    bool hasTabStops = false;     // windowed controls: the message loop navigates between them
+    PaintBuffer buffer;
+};
+
+/// A windowed control's child window.
+struct TWinControl::Native {
+    HWND window = nullptr;
+    int id = 0;                   // the child window's identifier (WM_COMMAND)
+    bool leftButtonDown = false;  // a press inside the control that may become a click
+};
+
+/// A timer's current system timer (0: none running).
+struct TTimer::Native {
+    UINT_PTR id = 0;
+};
+
+namespace win32 {
+
+// --- Window classes and procedures (window_class.cpp) ---
+/// Registers (once) the class of form windows and returns its name.
+LPCSTR FormWindowClass();
+/// The form whose window this is, or null for any other window.
+TForm* FormFromWindow(HWND window);
+/// The form's backend state stored with its window, or null.
+TForm::Native* FormNativeFromWindow(HWND window);
+/// What CreateWindowEx passes to the form window procedure.
+struct FormCreation {
+    TForm* form;
+    TForm::Native* native;
+};
+/// The hidden message-only window that receives every timer's WM_TIMER.
+HWND UtilityWindow();
+/// Runs a call-back's work: an Exception is shown by the application; any other C++
+/// exception is shown the same way; nothing crosses back into the system.
+template <class Work>
+void Guarded(Work&& work);
+/// Shows an error that reached a call-back as the application's default handler does;
+/// throws nothing.
+void ShowEscapedException(const Exception& error) noexcept;
+
+/// Reads the window's place and sizes into the form's geometry fields.
+void UpdateGeometry(TForm::Native& native);
+
+// --- Timers (timer.cpp) ---
+/// A WM_TIMER of the utility window: runs the OnTimer of the timer that owns the id.
+void TimerFired(UINT_PTR id);
+
+// --- Process (application_backend.cpp) ---
+/// Raises the system timer's resolution to 1 ms until EndProcess.
+void RaiseTimerResolution();
+
+// --- Painting (form_paint.cpp) ---
+/// Paints Area of the form's client area onto target: the form's background and graphic
+/// controls through an off-screen buffer in one copy, then the form's OnPaint.
+void PaintFormArea(TForm& form, TForm::Native& native, HDC target, const RECT& area);
+
+// --- Messages (window_class.cpp) ---
+/// The shift state now: Shift, Ctrl and Alt keys, and the mouse buttons when asked.
+TShiftState KeyboardShiftState();
+TShiftState MouseShiftState(WPARAM keys);
+
+// --- Windowed controls (controls.cpp) ---
+/// The windowed control whose child window this is, or null.
+TWinControl* ControlFromWindow(HWND window);
+
+// --- Fonts and colours (fonts.cpp) ---
+/// The GDI font for a font description, made once per distinct description, kept for the
+/// process's life.
+HFONT FontHandle(const TFont& font);
+/// The RGB value of a colour (system colours resolved).
+COLORREF ColorRef(TColor color);
+
+// --- DPI (dpi.cpp) ---
+/// The system's resolution in pixels per inch.
+int SystemDpi();
+/// The window's resolution, or the system's when the system cannot say.
+int WindowDpi(HWND window);
+/// The outer rectangle for a client rectangle, at the given resolution.
+void AdjustForFrame(RECT& rect, DWORD style, DWORD exStyle, int dpi);
+
+}  // namespace win32
+
+template <class Work>
+void win32::Guarded(Work&& work) {
+    try {
+        work();
+    } catch (const Exception& error) {
+        ShowEscapedException(error);
+    } catch (const std::exception& error) {
+        ShowEscapedException(Exception(error.what()));
+    } catch (...) {
+        ShowEscapedException(Exception("Unknown error"));
+    }
+}
