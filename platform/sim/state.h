@@ -1,0 +1,303 @@
+// The simulated machine's inner state and the helpers the sim backend's files
+// share. Only platform/sim/*.cpp include this; tests use machine.h.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/forms.h"
+#include "platform/sim/machine.h"
+
+/// A windowed control's backend state (shared by the form and the controls).
+struct TWinControl::Native {
+    HWND window = nullptr;
+    bool wantsFocus = false;    // SetFocus before the window existed
+    bool hasSavedText = false;  // the window was destroyed; its text is kept
+    std::string savedText;
+};
+
+namespace sim {
+
+/// Pixels 0x00RRGGBB, rows top to bottom.
+struct PixelBuffer {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels;
+    void Reset(int newWidth, int newHeight, std::uint32_t fill);
+    std::uint32_t* Row(int y) { return pixels.data() + static_cast<std::size_t>(y) * width; }
+    const std::uint32_t* Row(int y) const { return pixels.data() + static_cast<std::size_t>(y) * width; }
+};
+
+enum class WindowKind { Desktop, Form, Child, Host };
+enum class ChildKind { None, Edit, Button };
+
+struct WindowState {
+    HWND handle = nullptr;
+    WindowKind kind = WindowKind::Host;
+    ChildKind childKind = ChildKind::None;
+    TForm* form = nullptr;          // Form
+    TWinControl* control = nullptr;  // Child
+    HWND parent = nullptr;           // Child
+    TRect rect;    // top-level: screen coordinates; child: its parent's client coordinates
+    TRect client;  // the same for the client area
+    bool visible = false;
+    bool framed = false;
+    bool maximized = false;
+    std::string text;  // caption or edit text
+    std::uint32_t fill = kHostColour;
+    bool hasInvalid = false;
+    TRect invalid;  // client coordinates
+    std::uint64_t invalidSerial = 0;
+    std::uint64_t z = 0;      // larger is above
+    std::uint64_t order = 0;  // creation order
+    HWND focus = nullptr;     // a form's focused child
+    bool leftDown = false;    // left button went down here
+    const void* pressed = nullptr;  // what the left button went down on (control or form)
+};
+
+struct DeviceContext {
+    DcKind kind = DcKind::None;
+    HWND window = nullptr;
+    std::shared_ptr<PixelBuffer> bitmap;  // Memory
+    const void* owner = nullptr;          // the canvas that owns it, if any
+    bool fromGetDC = false;               // handed out by GetDC / GetWindowDC
+    bool released = false;
+    bool hasClip = false;
+    TRect clip;  // DC coordinates (a paint's area)
+};
+
+/// Where a device context's pixels are: DC point (x, y) is buffer pixel
+/// (x + originX, y + originY); only DC points inside clip may be touched.
+struct Surface {
+    PixelBuffer* buffer = nullptr;
+    int originX = 0;
+    int originY = 0;
+    TRect clip;
+    bool Usable() const { return buffer != nullptr && clip.Left < clip.Right && clip.Top < clip.Bottom; }
+};
+
+struct QueuedMessage {
+    HWND window = nullptr;
+    UINT message = 0;
+    WPARAM wParam = 0;
+    LPARAM lParam = 0;
+    TShiftState shift = 0;
+    bool recordResult = false;
+    int timerId = 0;
+};
+
+struct TimerState {
+    TTimer* timer = nullptr;
+    std::uint32_t interval = 0;
+    std::uint64_t nextDue = 0;
+    bool pending = false;
+    std::uint64_t pendingDue = 0;
+};
+
+struct RegistryKey {
+    std::string name;
+    std::map<std::string, std::pair<std::string, RegistryValue>> values;  // upper-case name -> (name, value)
+    std::map<std::string, std::unique_ptr<RegistryKey>> subkeys;          // upper-case name
+    bool readOnly = false;
+    bool denied = false;
+};
+
+struct FileEntry {
+    std::string path;
+    std::vector<std::uint8_t> bytes;
+};
+
+struct NamedObject {
+    int handles = 0;
+    bool heldElsewhere = false;
+};
+
+struct ResourceHandle {
+    std::string name;
+    const std::uint8_t* data = nullptr;
+    std::uint32_t size = 0;
+};
+
+/// Thrown by backend::EndProcess; RunProgram catches it. Not an Exception, so the program's
+/// handlers let it pass.
+struct ProcessExit {
+    int code;
+};
+/// Thrown when the machine stops the program (time limit, nothing to wait for).
+struct MachineStop {
+    RunEnd reason;
+};
+
+struct Machine::State {
+    MachineConfig config;
+    std::unique_ptr<TApplication> application;
+    std::unique_ptr<TScreen> screen;
+    PixelBuffer framebuffer;
+
+    // Clock and run.
+    std::uint64_t now = 0;
+    std::uint64_t timeLimit = 60000;
+    std::uint64_t pumpCost = 1;
+    RunEnd runEnd = RunEnd::NotRun;
+    int exitCode = -1;
+    bool running = false;
+
+    // Windows and device contexts.
+    std::map<std::uintptr_t, WindowState> windows;
+    HWND desktop = nullptr;
+    HWND active = nullptr;
+    bool otherApplicationActive = false;  // set by DeactivateApplication
+    std::uint64_t zCounter = 0;
+    std::uint64_t orderCounter = 0;
+    std::map<std::uintptr_t, DeviceContext> dcs;
+
+    // Messages, timers, the world's scheduled events.
+    std::deque<QueuedMessage> queue;
+    std::map<int, TimerState> timers;
+    int timerLimit = 16;
+    std::map<std::pair<std::uint64_t, std::uint64_t>, std::function<void()>> world;
+    std::uint64_t worldSequence = 0;
+    TShiftState currentShift = 0;  // shift state of the message being dispatched
+    TShiftState buttons = 0;       // mouse buttons held now
+
+    // Registry.
+    RegistryKey hive;
+    bool cannotCreateKeys = false;
+
+    // Files.
+    std::map<std::string, FileEntry> files;  // normalised upper-case path
+    std::set<std::string> directories;       // normalised upper-case path
+    std::set<std::string> readOnlyDirectories;
+    bool screenSaverActive = false;
+    bool screenSaverActiveSaved = false;
+
+    // Kernel objects.
+    std::map<std::string, NamedObject> namedObjects;  // case-sensitive names
+    std::map<std::uintptr_t, std::string> kernelHandles;
+    bool semaphoreCreationFails = false;
+    DWORD lastError = 0;
+
+    // Resources.
+    std::set<std::string> hiddenResources;
+    std::map<std::string, std::vector<std::uint8_t>> replacedResources;
+    std::vector<ResourceHandle> resourceHandles;
+
+    int cursorCount = 0;
+    Recorder recorder;
+};
+
+/// The state of the one machine.
+Machine::State& State();
+/// False once the machine is gone (at the end of the test process): objects of the program
+/// that outlive it then leave it alone.
+bool MachineAlive();
+
+/// Fake handle values: unique for the whole test process (never reused after a Reset).
+std::uintptr_t NextHandleValue();
+
+// --- Geometry (drawing.cpp) ---
+TRect Intersect(const TRect& a, const TRect& b);
+bool IsEmpty(const TRect& r);
+TRect Union(const TRect& a, const TRect& b);
+TRect Offset(const TRect& r, int dx, int dy);
+bool Contains(const TRect& r, int x, int y);
+/// A plain colour as a pixel; system colours as the classic scheme shows them.
+std::uint32_t ColourToPixel(TColor colour);
+
+// --- Drawing on surfaces (drawing.cpp); rectangles in DC coordinates ---
+void FillArea(const Surface& surface, const TRect& area, std::uint32_t colour);
+/// A line from (x0, y0) to (x1, y1), the end point not painted.
+void DrawLine(const Surface& surface, int x0, int y0, int x1, int y1, std::uint32_t colour);
+/// BitBlt SRCCOPY: only pixels inside both surfaces' clips are copied.
+void CopyBlock(const Surface& dest, int x, int y, int width, int height, const Surface& source,
+               int sourceX, int sourceY);
+/// StretchBlt: nearest pixel, mirrored where the signs of the extents differ.
+void StretchCopy(const Surface& dest, const TRect& destRect, const Surface& source,
+                 const TRect& sourceRect);
+/// Draws a graphic scaled to rect: area average when shrinking, bilinear when enlarging.
+void StretchPixels(const Surface& dest, const TRect& rect, const PixelView& source);
+/// Text as boxes: each character a cell of |height| by (|height| + 1) / 2 pixels in the brush
+/// colour with a box one pixel inside it in the font colour (spaces stay empty). Returns the
+/// cells' rectangle.
+TRect DrawTextBoxes(const Surface& surface, int x, int y, const std::string& text, int fontHeight,
+                    std::uint32_t fontColour, std::uint32_t brushColour);
+int TextCellWidth(int fontHeight);
+int TextCellHeight(int fontHeight);
+
+// --- Windows (windows.cpp) ---
+WindowState* FindWindowState(HWND window);
+HWND AddWindow(WindowState window);
+/// Screen rectangle of a window and of its client area (children included).
+TRect WindowScreenRect(const WindowState& window);
+TRect ClientScreenRect(const WindowState& window);
+/// Shown, and every parent shown.
+bool IsShown(const WindowState& window);
+/// Brings a top-level window above the others.
+void RaiseWindow(WindowState& window);
+void SetWindowVisible(HWND window, bool visible);
+/// Moves a top-level window to a new window rectangle and client rectangle (screen coordinates).
+void MoveWindowTo(HWND window, const TRect& rect, const TRect& client);
+/// Destroys a window and its children (the screen shows what lay below).
+void DestroyWindowTree(HWND window);
+/// Marks part of a form's client area (client coordinates) for the next WM_PAINT.
+void InvalidateClient(WindowState& window, const TRect& area);
+/// The screen area no longer covered: the desktop shows, and the windows there repaint.
+void Expose(const TRect& screenArea);
+/// Draws the frame and caption of a bordered top-level window.
+void DrawFrame(const WindowState& window);
+/// The topmost shown window at a screen point (a child when one lies there), or null.
+HWND WindowAt(int x, int y);
+/// Makes a window of the program active: WM_ACTIVATE through the queue.
+void Activate(HWND window);
+/// Paints the child windows of a form inside area (client coordinates) onto the screen.
+void PaintChildren(const WindowState& form, const TRect& area);
+void PaintChild(const WindowState& child);
+
+// --- Device contexts (windows.cpp) ---
+HDC AddDc(DeviceContext dc);
+DeviceContext* FindDc(HDC dc);
+void RemoveDc(HDC dc);
+DcKind KindOf(HDC dc);
+/// Where a device context draws now (clip empty when nothing can be drawn).
+Surface SurfaceOf(HDC dc);
+
+// --- Queue, timers, clock (message_queue.cpp) ---
+void Post(const QueuedMessage& message);
+/// Moves the clock forward to time, running the world's events on the way.
+void AdvanceTo(std::uint64_t time);
+/// Runs the world's events that are due now.
+void RunDueWorldEvents();
+/// Takes the next message: posted and input first, then paint, then timers.
+bool TakeMessage(QueuedMessage& message);
+void DispatchMessage(const QueuedMessage& message);
+/// Time of the next world event or timer expiry; false when there is none.
+bool NextEventTime(std::uint64_t& time);
+[[noreturn]] void StopProgram(RunEnd reason);
+int StartTimer(TTimer* timer, std::uint32_t interval);
+void StopTimer(int id);
+/// Delivers a message to a form's window at once (SendMessage) and returns its result.
+LRESULT SendToForm(WindowState& window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// --- Child windows (controls.cpp) ---
+void HandleChildMessage(WindowState& child, const QueuedMessage& message);
+
+// --- Files (files.cpp) ---
+/// The full, normalised path of a Windows path (relative paths against the current directory).
+std::string FullPath(const std::string& path);
+std::string UpperKey(const std::string& text);
+/// The directory part of a full path ("C:\\" for a file in a drive's root).
+std::string ParentDirectory(const std::string& fullPath);
+bool DirectoryExists(const std::string& fullPath);
+bool DirectoryWritable(const std::string& fullPath);
+/// Sets key=value in [section] of the ini text, keeping every other line.
+std::string SetIniValue(const std::string& text, const std::string& section, const std::string& key,
+                        const std::string& value);
+
+}  // namespace sim

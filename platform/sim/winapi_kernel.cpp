@@ -1,0 +1,257 @@
+// kernel32 on the simulated machine: named semaphores and handles, the last
+// error, the module's resources (the embedded picture set), Sleep on the
+// virtual clock, the Windows directory, CopyFileA and
+// WritePrivateProfileStringA over the simulated files.
+//
+// Named objects are matched with case (as the system does). CopyFileA sets
+// ERROR_FILE_NOT_FOUND (2), ERROR_PATH_NOT_FOUND (3), ERROR_ACCESS_DENIED (5),
+// ERROR_SHARING_VIOLATION (32, a file onto itself) or ERROR_FILE_EXISTS (80).
+// WritePrivateProfileStringA writes entries; deleting them (a null key or
+// value) is not modelled and fails with ERROR_INVALID_PARAMETER (87).
+#include "pictures/embedded_pictures.h"
+#include "platform/sim/state.h"
+#include "platform/system.h"
+#include "platform/winapi.h"
+
+namespace {
+
+constexpr DWORD kErrorPathNotFound = 3;
+constexpr DWORD kErrorInvalidHandle = 6;
+constexpr DWORD kErrorSharingViolation = 32;
+constexpr DWORD kErrorFileExists = 80;
+constexpr DWORD kErrorInvalidParameter = 87;
+constexpr DWORD kErrorResourceTypeNotFound = 1813;
+constexpr DWORD kErrorResourceNameNotFound = 1814;
+
+std::uintptr_t Value(const void* handle) { return reinterpret_cast<std::uintptr_t>(handle); }
+
+bool IsIntegerResource(LPCSTR name) { return Value(name) < 0x10000; }
+
+void RecordResource(const char* call, const std::string& name, bool succeeded) {
+    auto& s = sim::State();
+    s.recorder.resources.push_back({s.now, call, name, succeeded});
+}
+
+const sim::ResourceHandle* FindResourceHandle(HRSRC resource) {
+    auto& handles = sim::State().resourceHandles;
+    const std::uintptr_t value = Value(resource);
+    if (value < 0x30000 || value - 0x30000 >= handles.size()) return nullptr;
+    return &handles[value - 0x30000];
+}
+
+std::string NameOfData(const void* data) {
+    for (const auto& handle : sim::State().resourceHandles) {
+        if (handle.data == data) return handle.name;
+    }
+    return std::string();
+}
+
+}  // namespace
+
+HANDLE CreateSemaphoreA(LPSECURITY_ATTRIBUTES /*attributes*/, LONG initialCount, LONG maximumCount, LPCSTR name) {
+    auto& s = sim::State();
+    if (s.semaphoreCreationFails) {
+        s.lastError = ERROR_ACCESS_DENIED;
+        return nullptr;
+    }
+    if (initialCount < 0 || maximumCount <= 0 || initialCount > maximumCount) {
+        s.lastError = kErrorInvalidParameter;
+        return nullptr;
+    }
+    const auto handle = reinterpret_cast<HANDLE>(0x100 + 4 * sim::NextHandleValue());
+    const std::string key = name != nullptr ? std::string(name) : std::string();
+    s.kernelHandles[Value(handle)] = key;
+    s.lastError = 0;
+    if (name == nullptr) return handle;
+    auto& object = s.namedObjects[key];
+    if (object.handles > 0 || object.heldElsewhere) s.lastError = ERROR_ALREADY_EXISTS;
+    ++object.handles;
+    return handle;
+}
+
+DWORD GetLastError() { return sim::State().lastError; }
+
+BOOL CloseHandle(HANDLE object) {
+    auto& s = sim::State();
+    const auto it = s.kernelHandles.find(Value(object));
+    if (it == s.kernelHandles.end()) {
+        s.lastError = kErrorInvalidHandle;
+        return 0;
+    }
+    if (!it->second.empty()) {
+        const auto named = s.namedObjects.find(it->second);
+        if (named != s.namedObjects.end() && --named->second.handles <= 0 && !named->second.heldElsewhere) {
+            s.namedObjects.erase(named);
+        }
+    }
+    s.kernelHandles.erase(it);
+    return 1;
+}
+
+HRSRC FindResourceA(HMODULE module, LPCSTR name, LPCSTR type) {
+    auto& s = sim::State();
+    const std::string shownName = IsIntegerResource(name) ? std::string("#") + std::to_string(Value(name)) : name;
+    const bool moduleKnown = module == nullptr || module == HInstance;
+    if (!moduleKnown || IsIntegerResource(type) || sim::UpperKey(type) != "JPEG") {
+        s.lastError = kErrorResourceTypeNotFound;
+        RecordResource("FindResourceA", shownName, false);
+        return nullptr;
+    }
+    const std::string upper = sim::UpperKey(shownName);
+    const std::uint8_t* data = nullptr;
+    std::uint32_t size = 0;
+    if (!IsIntegerResource(name) && s.hiddenResources.count(upper) == 0) {
+        const auto replaced = s.replacedResources.find(upper);
+        if (replaced != s.replacedResources.end()) {
+            data = replaced->second.data();
+            size = static_cast<std::uint32_t>(replaced->second.size());
+        } else if (const EmbeddedPicture* picture = FindEmbeddedPicture(upper.c_str())) {
+            data = picture->Data;
+            size = static_cast<std::uint32_t>(picture->Size);
+        }
+    }
+    if (data == nullptr) {
+        s.lastError = kErrorResourceNameNotFound;
+        RecordResource("FindResourceA", shownName, false);
+        return nullptr;
+    }
+    s.resourceHandles.push_back({upper, data, size});
+    RecordResource("FindResourceA", shownName, true);
+    return reinterpret_cast<HRSRC>(0x30000 + s.resourceHandles.size() - 1);
+}
+
+HGLOBAL LoadResource(HMODULE /*module*/, HRSRC resource) {
+    const sim::ResourceHandle* handle = FindResourceHandle(resource);
+    RecordResource("LoadResource", handle != nullptr ? handle->name : std::string(), handle != nullptr);
+    if (handle == nullptr) return nullptr;
+    return const_cast<std::uint8_t*>(handle->data);
+}
+
+LPVOID LockResource(HGLOBAL data) {
+    RecordResource("LockResource", NameOfData(data), data != nullptr);
+    return data;
+}
+
+DWORD SizeofResource(HMODULE /*module*/, HRSRC resource) {
+    const sim::ResourceHandle* handle = FindResourceHandle(resource);
+    RecordResource("SizeofResource", handle != nullptr ? handle->name : std::string(), handle != nullptr);
+    return handle != nullptr ? handle->size : 0;
+}
+
+BOOL FreeResource(HGLOBAL data) {
+    RecordResource("FreeResource", NameOfData(data), true);
+    return 0;  // the obsolete call always answers FALSE; the bytes stay valid
+}
+
+void Sleep(DWORD milliseconds) {
+    auto& s = sim::State();
+    s.recorder.sleeps.push_back({s.now, milliseconds});
+    if (s.now + milliseconds > s.timeLimit) {
+        sim::AdvanceTo(s.timeLimit);
+        sim::StopProgram(sim::RunEnd::TimeLimit);
+    }
+    sim::AdvanceTo(s.now + milliseconds);
+}
+
+UINT GetWindowsDirectoryA(LPSTR buffer, UINT size) {
+    const std::string& directory = sim::State().config.windowsDirectory;
+    const auto length = static_cast<UINT>(directory.size());
+    if (buffer == nullptr || size <= length) return length + 1;
+    directory.copy(buffer, length);
+    buffer[length] = '\0';
+    return length;
+}
+
+BOOL CopyFileA(LPCSTR existing, LPCSTR target, BOOL failIfExists) {
+    auto& s = sim::State();
+    if (existing == nullptr || target == nullptr) {
+        s.lastError = kErrorInvalidParameter;
+        return 0;
+    }
+    const std::string source = sim::FullPath(existing);
+    const std::string destination = sim::FullPath(target);
+    const auto from = s.files.find(sim::UpperKey(source));
+    if (from == s.files.end()) {
+        s.lastError = ERROR_FILE_NOT_FOUND;
+        return 0;
+    }
+    const std::string directory = sim::ParentDirectory(destination);
+    if (!sim::DirectoryExists(directory)) {
+        s.lastError = kErrorPathNotFound;
+        return 0;
+    }
+    if (!sim::DirectoryWritable(directory)) {
+        s.lastError = ERROR_ACCESS_DENIED;
+        return 0;
+    }
+    const std::string key = sim::UpperKey(destination);
+    if (key == from->first) {
+        s.lastError = kErrorSharingViolation;
+        return 0;
+    }
+    const auto to = s.files.find(key);
+    if (to != s.files.end() && failIfExists != 0) {
+        s.lastError = kErrorFileExists;
+        return 0;
+    }
+    const std::string path = to != s.files.end() ? to->second.path : destination;
+    const std::vector<std::uint8_t> bytes = from->second.bytes;
+    s.files[key] = sim::FileEntry{path, bytes};
+    s.lastError = 0;
+    return 1;
+}
+
+BOOL WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file) {
+    auto& s = sim::State();
+    if (section == nullptr || key == nullptr || value == nullptr || file == nullptr) {
+        s.lastError = kErrorInvalidParameter;
+        return 0;
+    }
+    const std::string name = file;
+    const bool bare = name.find('\\') == std::string::npos && name.find('/') == std::string::npos &&
+                      name.find(':') == std::string::npos;
+    const std::string path = sim::FullPath(bare ? s.config.windowsDirectory + "\\" + name : name);
+    const std::string directory = sim::ParentDirectory(path);
+    if (!sim::DirectoryExists(directory)) {
+        s.lastError = kErrorPathNotFound;
+        return 0;
+    }
+    if (!sim::DirectoryWritable(directory)) {
+        s.lastError = ERROR_ACCESS_DENIED;
+        return 0;
+    }
+    const std::string fileKey = sim::UpperKey(path);
+    const auto existing = s.files.find(fileKey);
+    const std::string text =
+        existing != s.files.end() ? std::string(existing->second.bytes.begin(), existing->second.bytes.end()) : std::string();
+    const std::string updated = sim::SetIniValue(text, section, key, value);
+    const std::string stored = existing != s.files.end() ? existing->second.path : path;
+    s.files[fileKey] = sim::FileEntry{stored, std::vector<std::uint8_t>(updated.begin(), updated.end())};
+    s.lastError = 0;
+    return 1;
+}
+
+namespace sim {
+
+void Machine::HoldSemaphoreElsewhere(const std::string& name) { state_->namedObjects[name].heldElsewhere = true; }
+
+void Machine::ReleaseSemaphoreElsewhere(const std::string& name) {
+    const auto it = state_->namedObjects.find(name);
+    if (it == state_->namedObjects.end()) return;
+    it->second.heldElsewhere = false;
+    if (it->second.handles <= 0) state_->namedObjects.erase(it);
+}
+
+bool Machine::NamedObjectExists(const std::string& name) const { return state_->namedObjects.count(name) != 0; }
+
+void Machine::SetSemaphoreCreationFails(bool fails) { state_->semaphoreCreationFails = fails; }
+
+int Machine::OpenKernelHandles() const { return static_cast<int>(state_->kernelHandles.size()); }
+
+void Machine::HideResource(const std::string& name) { state_->hiddenResources.insert(UpperKey(name)); }
+
+void Machine::ReplaceResource(const std::string& name, const std::vector<std::uint8_t>& bytes) {
+    state_->replacedResources[UpperKey(name)] = bytes;
+}
+
+}  // namespace sim
