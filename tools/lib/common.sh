@@ -35,3 +35,49 @@ wine_env() {
     export WINEDEBUG=-all
     export WINEDLLOVERRIDES="mscoree,mshtml="
 }
+
+find_wineserver() {
+    if [ -x /usr/lib/wine/wineserver64 ]; then
+        echo /usr/lib/wine/wineserver64
+    elif command -v wineserver >/dev/null 2>&1; then
+        command -v wineserver
+    else
+        return 1
+    fi
+}
+
+# ensure_wine_prefix <dir>: creates the Wine prefix <dir> once (takes several seconds), quietly.
+ensure_wine_prefix() {
+    local prefix=$1
+    [ -f "$prefix/system.reg" ] && return 0
+    say "creating Wine prefix $prefix"
+    mkdir -p "$prefix"
+    (
+        export WINEPREFIX=$prefix
+        wine_env
+        "$(find_wine64)" wineboot --init >/dev/null 2>&1
+        "$(find_wineserver)" -w
+    ) || die "wineboot failed for $prefix"
+    [ -f "$prefix/system.reg" ] || die "wineboot did not create $prefix/system.reg"
+}
+
+# start_xvfb <first display number>: starts Xvfb on the first free display from there on, at
+# 1024x768x24; sets XVFB_PID and XVFB_DISPLAY (":N") once the server accepts connections.
+start_xvfb() {
+    local n=$1
+    while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do
+        n=$((n + 1))
+    done
+    Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+    XVFB_PID=$!
+    XVFB_DISPLAY=":$n"
+    local tries
+    for tries in $(seq 1 100); do
+        if xdpyinfo -display "$XVFB_DISPLAY" >/dev/null 2>&1; then
+            return 0
+        fi
+        kill -0 "$XVFB_PID" 2>/dev/null || die "Xvfb on $XVFB_DISPLAY exited at start"
+        sleep 0.1
+    done
+    die "Xvfb on $XVFB_DISPLAY did not come up within 10 s"
+}
