@@ -121,9 +121,15 @@ void DrawLine(const Surface& surface, int x0, int y0, int x1, int y1, std::uint3
         tFrom = std::max(tFrom, majorStart - (high - 1));
         tTo = std::min(tTo, majorStart - low);
     }
+    const auto un = static_cast<std::uint64_t>(n);
     for (std::int64_t t = tFrom; t <= tTo; ++t) {
         const std::int64_t major = majorStart + majorSign * t;
-        const std::int64_t minor = minorStart + minorSign * ((2 * t * minorAbs + n) / (2 * n));
+        // floor((2 t a + n) / (2 n)) = q + (2 r >= n), with t a < 2^64 for 32-bit coordinates.
+        const std::uint64_t product = static_cast<std::uint64_t>(t) * static_cast<std::uint64_t>(minorAbs);
+        const std::uint64_t q = product / un;
+        const std::uint64_t r = product % un;
+        const auto step = static_cast<std::int64_t>(q + (2 * r >= un ? 1 : 0));
+        const std::int64_t minor = minorStart + minorSign * step;
         const std::int64_t x = xMajor ? major : minor;
         const std::int64_t y = xMajor ? minor : major;
         if (x < surface.clip.Left || x >= surface.clip.Right || y < surface.clip.Top ||
@@ -220,6 +226,8 @@ void StretchCopy(const Surface& dest, const TRect& destRect, const Surface& sour
 
 namespace {
 
+constexpr std::int64_t kBilinearOne = 1 << 16;
+
 /// How one axis of a scaled picture samples its source: for each destination index, the
 /// source indices and integer weights; the weights of every index add up to total.
 struct AxisFilter {
@@ -238,7 +246,7 @@ AxisFilter MakeFilter(std::int64_t from, std::int64_t to, std::int64_t d, std::i
     } else if (s > d) {
         f.total = s;  // area average: the source interval [i s, (i + 1) s) in units of 1/d
     } else {
-        f.total = 2 * d;  // bilinear between the two source pixels around the centre
+        f.total = kBilinearOne;  // bilinear between the two source pixels around the centre
     }
     for (std::int64_t index = from; index < to; ++index) {
         const std::int64_t i = mirror ? d - 1 - index : index;
@@ -258,13 +266,16 @@ AxisFilter MakeFilter(std::int64_t from, std::int64_t to, std::int64_t d, std::i
             // Centre of destination pixel i in source units, times 2d: (2i + 1) s - d.
             const std::int64_t u = (2 * i + 1) * s - d;
             std::int64_t k0 = u >= 0 ? u / (2 * d) : -((-u + 2 * d - 1) / (2 * d));
-            const std::int64_t fraction = u - k0 * 2 * d;
+            const std::int64_t fraction = u - k0 * 2 * d;  // 0 .. 2d - 1
             const std::int64_t k1 = std::min(k0 + 1, s - 1);
             k0 = std::clamp<std::int64_t>(k0, 0, s - 1);
+            // Weights in units of 1/kBilinearOne, so that huge sizes cannot overflow the sums.
+            const std::int64_t far = static_cast<std::int64_t>(
+                (static_cast<std::uint64_t>(fraction) * kBilinearOne) / static_cast<std::uint64_t>(2 * d));
             f.source.push_back(static_cast<int>(k0));
-            f.weight.push_back(2 * d - fraction);
+            f.weight.push_back(kBilinearOne - far);
             f.source.push_back(static_cast<int>(std::max<std::int64_t>(k1, 0)));
-            f.weight.push_back(fraction);
+            f.weight.push_back(far);
         }
         f.first.push_back(f.source.size());
     }

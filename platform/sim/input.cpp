@@ -1,9 +1,10 @@
 // Injected input: mouse, keys and window messages scheduled at virtual times.
 // Each event is routed when its time comes, as the system routes input: the
-// mouse to the topmost window under the pointer (client coordinates; nothing
-// for a frame, the desktop or another program's window), keys and characters
-// to the focus window of the active window (nothing while another
-// application is active).
+// mouse, when it arrives, to the topmost window under the pointer (client
+// coordinates; nothing for a frame, the desktop or another program's window);
+// keys and characters, when the program takes them from the queue, to the
+// focus window of the active window then (nothing while another application
+// is active).
 #include "platform/sim/state.h"
 
 namespace sim {
@@ -68,14 +69,14 @@ void DeliverMouse(UINT message, int x, int y, TShiftState shift) {
     Post(queued);
 }
 
-HWND KeyboardTarget() {
+}  // namespace
+
+HWND KeyboardFocus() {
     auto& s = State();
     const WindowState* active = FindWindowState(s.active);
     if (active == nullptr || s.otherApplicationActive) return nullptr;
     return active->focus != nullptr ? active->focus : active->handle;
 }
-
-}  // namespace
 
 void Machine::PostMouseMove(std::uint64_t time, int x, int y, TShiftState shift) {
     At(time, [=] { DeliverMouse(kWmMouseMove, x, y, shift); });
@@ -102,15 +103,13 @@ void Machine::PostClick(std::uint64_t time, int x, int y, MouseButton button) {
 
 void Machine::PostKeyDown(std::uint64_t time, WORD key, TShiftState shift) {
     At(time, [=] {
-        const HWND target = KeyboardTarget();
-        if (target == nullptr) return;
         TShiftState state = shift;
         if (key == kVkShift) state |= Flag(TShiftFlag::Shift);
         if (key == kVkControl) state |= Flag(TShiftFlag::Ctrl);
         if (key == kVkMenu) state |= Flag(TShiftFlag::Alt);
         const bool alt = (state & Flag(TShiftFlag::Alt)) != 0;
         QueuedMessage queued;
-        queued.window = target;
+        queued.toFocus = true;
         queued.message = alt || key == kVkF10 ? kWmSysKeyDown : kWmKeyDown;
         queued.wParam = key;
         queued.lParam = 1 | (alt ? kAltContext : 0);
@@ -121,10 +120,8 @@ void Machine::PostKeyDown(std::uint64_t time, WORD key, TShiftState shift) {
 
 void Machine::PostChar(std::uint64_t time, char character) {
     At(time, [=] {
-        const HWND target = KeyboardTarget();
-        if (target == nullptr) return;
         QueuedMessage queued;
-        queued.window = target;
+        queued.toFocus = true;
         queued.message = kWmChar;
         queued.wParam = static_cast<unsigned char>(character);
         queued.lParam = 1;

@@ -126,8 +126,13 @@ LRESULT SendToForm(WindowState& window, UINT messageId, WPARAM wParam, LPARAM lP
     return message.Result;
 }
 
-void DispatchMessage(const QueuedMessage& message) {
+void DispatchMessage(const QueuedMessage& queued) {
     auto& s = State();
+    QueuedMessage message = queued;
+    if (message.toFocus) {
+        message.window = KeyboardFocus();
+        if (message.window == nullptr) return;
+    }
     if (message.message == kWmTimer && message.window == nullptr) {
         const auto it = s.timers.find(message.timerId);
         if (it == s.timers.end()) return;

@@ -90,6 +90,7 @@ struct QueuedMessage {
     LPARAM lParam = 0;
     TShiftState shift = 0;
     bool recordResult = false;
+    bool toFocus = false;  // keyboard input: goes to the focus window when it is taken
     int timerId = 0;
 };
 
@@ -284,6 +285,10 @@ int StartTimer(TTimer* timer, std::uint32_t interval);
 void StopTimer(int id);
 /// Delivers a message to a form's window at once (SendMessage) and returns its result.
 LRESULT SendToForm(WindowState& window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// --- Input (input.cpp) ---
+/// Where keyboard input goes now: the focus window of the active window, or null.
+HWND KeyboardFocus();
 
 // --- Child windows (controls.cpp) ---
 void HandleChildMessage(WindowState& child, const QueuedMessage& message);
