@@ -4,8 +4,60 @@
 // context with no DIB selected. No palette, no other pixel formats.
 #include <algorithm>
 #include <cstring>
+#include <deque>
 
 #include "platform/win32/native.h"
+
+namespace {
+
+/// A DIB section with its pixel memory.
+struct Dib {
+    HBITMAP handle = nullptr;
+    std::uint32_t* bits = nullptr;
+    int width = 0;
+    int height = 0;
+};
+
+/// DIB sections of bitmaps that went away, kept for the next bitmap of the same size:
+/// copying a picture into a bitmap again and again (a picture that takes a bitmap's
+/// pixels clones it) then reuses memory that is already mapped, where fresh memory
+/// can cost more to touch than the copy itself.
+class RecycledDibs {
+public:
+    ~RecycledDibs() {
+        for (const Dib& dib : dibs_) DeleteObject(dib.handle);
+    }
+    /// A kept DIB of this size, or none.
+    Dib Take(int width, int height) {
+        for (auto it = dibs_.begin(); it != dibs_.end(); ++it) {
+            if (it->width == width && it->height == height) {
+                const Dib dib = *it;
+                dibs_.erase(it);
+                return dib;
+            }
+        }
+        return Dib{};
+    }
+    /// Keeps a DIB that no device context has selected; the oldest goes when full.
+    void Keep(const Dib& dib) {
+        dibs_.push_back(dib);
+        if (dibs_.size() > kKept) {
+            DeleteObject(dibs_.front().handle);
+            dibs_.pop_front();
+        }
+    }
+
+private:
+    static constexpr std::size_t kKept = 2;
+    std::deque<Dib> dibs_;
+};
+
+RecycledDibs& Recycled() {
+    static RecycledDibs dibs;
+    return dibs;
+}
+
+}  // namespace
 
 struct TBitmap::Native {
     HDC dc = nullptr;
@@ -25,10 +77,7 @@ struct TBitmap::Native {
     Native& operator=(const Native&) = delete;
     ~Native() {
         canvas.SetHandle(nullptr);
-        if (dib != nullptr) {
-            SelectObject(dc, originalBitmap);
-            DeleteObject(dib);
-        }
+        Replace(0, 0, false);
         DeleteDC(dc);
     }
 
@@ -39,40 +88,47 @@ struct TBitmap::Native {
             newWidth = 0;
             newHeight = 0;
         }
-        HBITMAP newDib = nullptr;
-        std::uint32_t* newBits = nullptr;
+        Dib created;
         if (newWidth > 0) {
-            BITMAPINFO info = {};
-            info.bmiHeader.biSize = sizeof info.bmiHeader;
-            info.bmiHeader.biWidth = newWidth;
-            info.bmiHeader.biHeight = -newHeight;  // top-down: row 0 first in memory
-            info.bmiHeader.biPlanes = 1;
-            info.bmiHeader.biBitCount = 32;
-            info.bmiHeader.biCompression = BI_RGB;
-            void* memory = nullptr;
-            newDib = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &memory, nullptr, 0);
-            if (newDib == nullptr || memory == nullptr) throw EOutOfResources("Out of system resources");
-            newBits = static_cast<std::uint32_t*>(memory);
-            std::memset(newBits, 0, static_cast<std::size_t>(newWidth) * static_cast<std::size_t>(newHeight) * 4);
+            created = Recycled().Take(newWidth, newHeight);
+            if (created.handle == nullptr) {
+                BITMAPINFO info = {};
+                info.bmiHeader.biSize = sizeof info.bmiHeader;
+                info.bmiHeader.biWidth = newWidth;
+                info.bmiHeader.biHeight = -newHeight;  // top-down: row 0 first in memory
+                info.bmiHeader.biPlanes = 1;
+                info.bmiHeader.biBitCount = 32;
+                info.bmiHeader.biCompression = BI_RGB;
+                void* memory = nullptr;
+                created.handle = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &memory, nullptr, 0);
+                if (created.handle == nullptr || memory == nullptr) {
+                    throw EOutOfResources("Out of system resources");
+                }
+                created.bits = static_cast<std::uint32_t*>(memory);
+                created.width = newWidth;
+                created.height = newHeight;
+            }
+            GdiFlush();
+            std::memset(created.bits, 0,
+                        static_cast<std::size_t>(newWidth) * static_cast<std::size_t>(newHeight) * 4);
             if (keep && bits != nullptr) {
-                GdiFlush();
                 const int rows = std::min(height, newHeight);
                 const auto rowBytes = static_cast<std::size_t>(std::min(width, newWidth)) * 4;
                 for (int row = 0; row < rows; ++row) {
-                    std::memcpy(newBits + static_cast<std::size_t>(row) * static_cast<std::size_t>(newWidth),
+                    std::memcpy(created.bits + static_cast<std::size_t>(row) * static_cast<std::size_t>(newWidth),
                                 bits + static_cast<std::size_t>(row) * static_cast<std::size_t>(width), rowBytes);
                 }
             }
         }
-        if (newDib != nullptr) {
-            HGDIOBJ previous = SelectObject(dc, newDib);
+        if (created.handle != nullptr) {
+            HGDIOBJ previous = SelectObject(dc, created.handle);
             if (dib == nullptr) originalBitmap = previous;
         } else if (dib != nullptr) {
             SelectObject(dc, originalBitmap);
         }
-        if (dib != nullptr) DeleteObject(dib);
-        dib = newDib;
-        bits = newBits;
+        if (dib != nullptr) Recycled().Keep(Dib{dib, bits, width, height});
+        dib = created.handle;
+        bits = created.bits;
         width = newWidth;
         height = newHeight;
     }

@@ -180,6 +180,13 @@ void TForm::Show() {
             SetTop((GetSystemMetrics(SM_CYSCREEN) - height_) / 2);
         }
     }
+    if (WindowState == TWindowState::wsMaximized && BorderStyle == TBorderStyle::bsNone) {
+        // Already the maximised size before showing: a window system that leaves the
+        // sizing of full-screen windows to a window manager (Wine on X without one)
+        // would otherwise keep the window at its designed size.
+        SetWindowPos(window, nullptr, 0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN),
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+    }
     ShowWindow(window, WindowState == TWindowState::wsMaximized ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL);
     // The activation gives the focus to focusedChild; make sure when the system did not activate.
     if (GetActiveWindow() == window && native_->focusedChild != nullptr &&

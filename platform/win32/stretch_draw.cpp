@@ -1,12 +1,13 @@
 // TCanvas::StretchDraw: a graphic's pixels (a 32-bit top-down DIB in memory)
-// drawn scaled to a rectangle with GDI's filtering stretch, or copied pixel for
-// pixel when the sizes agree. Only the part of the rectangle inside the device
+// drawn scaled to a rectangle with GDI's stretch (filtering when reducing), or
+// copied pixel for pixel when the sizes agree. Only the part of the rectangle inside the device
 // context's clip box is computed: the visible destination is mapped back to
 // the source pixels it needs, so a huge or far-off rectangle costs no more than
 // the surface and GDI never sees coordinates near its 27-bit limit.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "platform/win32/native.h"
@@ -69,20 +70,33 @@ struct Axis {
 
 bool WithinLimits(std::int64_t value) { return value > -kCoordinateLimit && value < kCoordinateLimit; }
 
-/// For magnifications so large that one source pixel covers more than the surface:
-/// the visible part computed here, each destination pixel from its nearest source pixel.
-void DrawMagnified(HDC dc, const PixelView& pixels, const Axis& x, const Axis& y, const RECT& visible) {
-    const int width = visible.right - visible.left;
-    const int height = visible.bottom - visible.top;
-    std::vector<int> columns(static_cast<std::size_t>(width));
-    for (int i = 0; i < width; ++i) columns[static_cast<std::size_t>(i)] = x.NearestSource(visible.left + i);
-    std::vector<std::uint32_t> block(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-    for (int row = 0; row < height; ++row) {
-        const int sourceRow = y.NearestSource(visible.top + row);
-        std::uint32_t* out = block.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(width);
-        for (int i = 0; i < width; ++i) out[i] = pixels.At(columns[static_cast<std::size_t>(i)], sourceRow);
+/// Splits [from, to) of the destination into runs that show one source pixel each.
+std::vector<std::pair<LONG, int>> Runs(const Axis& axis, LONG from, LONG to) {
+    std::vector<std::pair<LONG, int>> runs;  // start of each run, and its source pixel
+    for (LONG d = from; d < to; ++d) {
+        const int source = axis.NearestSource(d);
+        if (runs.empty() || runs.back().second != source) runs.emplace_back(d, source);
     }
-    CopyPixels(dc, visible.left, visible.top, width, height, block.data(), width, 0);
+    return runs;
+}
+
+/// For magnifications so large that one source pixel covers about the whole surface:
+/// each source pixel in view is one filled rectangle (nearest pixel), computed here.
+void DrawMagnified(HDC dc, const PixelView& pixels, const Axis& x, const Axis& y, const RECT& visible) {
+    const auto columns = Runs(x, visible.left, visible.right);
+    const auto rows = Runs(y, visible.top, visible.bottom);
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+        const LONG bottom = row + 1 < rows.size() ? rows[row + 1].first : visible.bottom;
+        for (std::size_t column = 0; column < columns.size(); ++column) {
+            const LONG right = column + 1 < columns.size() ? columns[column + 1].first : visible.right;
+            const std::uint32_t pixel = pixels.At(columns[column].second, rows[row].second);
+            HBRUSH brush = CreateSolidBrush(RGB((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF));
+            if (brush == nullptr) continue;
+            const RECT area = {columns[column].first, rows[row].first, right, bottom};
+            FillRect(dc, &area, brush);
+            DeleteObject(brush);
+        }
+    }
 }
 
 }  // namespace
@@ -133,7 +147,11 @@ void TCanvas::StretchDraw(const TRect& Rect, const TGraphic* Graphic) {
         return;
     }
 
-    SetStretchBltMode(dc, HALFTONE);
+    // The filtering stretch where it matters most, in reductions; enlargements, where it
+    // costs many times as much (about 80 ms for 1024x768 to 1920x1080 under Wine), with
+    // the plain colour stretch.
+    const bool enlarging = x.length > pixels.Width || y.length > pixels.Height;
+    SetStretchBltMode(dc, enlarging ? COLORONCOLOR : HALFTONE);
     SetBrushOrgEx(dc, 0, 0, nullptr);
     const int rows = sourceBottom - sourceTop;
     const BITMAPINFO info = TopDownInfo(pixels.Stride, rows);
