@@ -44,7 +44,8 @@ TCanvas* TBitmap::Canvas() {
     if (!native_->canvas) native_->canvas = std::make_unique<TCanvas>();
     TCanvas* canvas = native_->canvas.get();
     // The device context is made on first use, and again after the machine was reset.
-    if (canvas->Handle() == nullptr || sim::FindDc(canvas->Handle()) == nullptr) {
+    const sim::DeviceContext* current = sim::FindDc(canvas->Handle());
+    if (current == nullptr || current->owner != canvas) {
         sim::DeviceContext dc;
         dc.kind = sim::DcKind::Memory;
         dc.bitmap = native_->pixels;

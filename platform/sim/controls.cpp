@@ -2,7 +2,8 @@
 // windows of their form. They are painted with the form (a button: a face with
 // a dark border and its caption centred; an edit box: white with a grey
 // border and its text at the left), in the text boxes of DrawTextBoxes.
-// A left press and release over a control clicks it and gives it the focus;
+// A left press and release over a control clicks it and gives it the focus (a
+// button also redraws itself pressed and released, through paint messages);
 // Tab moves the focus in tab order; Space or Return clicks a focused button;
 // typed characters append to a focused edit box and Backspace removes the
 // last one; Alt+F4 closes the form.
@@ -96,11 +97,14 @@ void HandleChildMessage(WindowState& child, const QueuedMessage& message) {
         case kWmLButtonDown:
             if (parent != nullptr) parent->focus = handle;
             child.leftDown = true;
+            if (parent != nullptr && child.childKind == ChildKind::Button) InvalidateClient(*parent, child.rect);
             return;
         case kWmLButtonUp: {
             if (!child.leftDown) return;
             child.leftDown = false;
             const TRect rect = child.rect;
+            // A push button redraws itself released, through a paint message.
+            if (parent != nullptr && child.childKind == ChildKind::Button) InvalidateClient(*parent, rect);
             if (x >= 0 && y >= 0 && x < rect.Right - rect.Left && y < rect.Bottom - rect.Top) Click(control);
             return;
         }
@@ -125,6 +129,7 @@ void HandleChildMessage(WindowState& child, const QueuedMessage& message) {
                 return;
             }
             if (child.childKind == ChildKind::Button && (key == kVkSpace || key == kVkReturn)) {
+                if (parent != nullptr) InvalidateClient(*parent, child.rect);
                 Click(control);
                 return;
             }

@@ -80,6 +80,7 @@ void Machine::Reset(const MachineConfig& config) {
     state_->screen.reset();
     ::Screen = nullptr;
     state_ = std::make_unique<State>();
+    g_nextHandle = 0;  // handles repeat from one fresh machine to the next
     auto& s = *state_;
     s.config = config;
     s.framebuffer.Reset(config.screenWidth, config.screenHeight, kDesktopColour);

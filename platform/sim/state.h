@@ -200,7 +200,8 @@ Machine::State& State();
 /// that outlive it then leave it alone.
 bool MachineAlive();
 
-/// Fake handle values: unique for the whole test process (never reused after a Reset).
+/// Fake handle values: unique on one machine, the same sequence after every Reset (so a test
+/// can learn a handle on one fresh machine and expect it on the next).
 std::uintptr_t NextHandleValue();
 
 // --- Geometry (drawing.cpp) ---

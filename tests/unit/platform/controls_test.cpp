@@ -114,6 +114,20 @@ TEST_F(Controls, SpaceOrReturnClickAFocusedButton) {
     EXPECT_EQ(clicks, (std::vector<std::string>{"ok", "ok"}));
 }
 
+TEST_F(Controls, AClickedButtonRedrawsThroughAPaintMessage) {
+    form->Show();
+    Application->ProcessMessages();
+    form->Ok->OnClick = [this](TObject*) { Application->Terminate(); };
+    m.PostClick(m.Now(), 20, 20);
+    m.SetTimeLimit(m.Now() + 100);
+    m.recorder().paints.clear();
+    Application->Run();  // ends with the click; the button's paint is still waiting
+    EXPECT_TRUE(m.recorder().paints.empty());
+    Application->ProcessMessages();
+    ASSERT_EQ(m.recorder().paints.size(), 1u);
+    EXPECT_EQ(m.recorder().paints[0].area, Rect(10, 10, 85, 35));
+}
+
 TEST_F(Controls, ControlsArePaintedWithTheForm) {
     form->Show();
     Application->ProcessMessages();

@@ -203,6 +203,14 @@ TEST_F(Windows, HostWindowsOfAnotherProgram) {
     EXPECT_EQ(IsWindowVisible(reinterpret_cast<HWND>(static_cast<std::uintptr_t>(12345))), 0);
 }
 
+TEST_F(Windows, HandlesRepeatOnEveryFreshMachine) {
+    const HWND first = m.CreateHostWindow(Rect(0, 0, 10, 10), true);
+    const HDC firstDc = GetDC(first);
+    m.Reset();
+    EXPECT_EQ(m.CreateHostWindow(Rect(0, 0, 10, 10), true), first);
+    EXPECT_EQ(GetDC(first), firstDc);
+}
+
 TEST_F(Windows, DeviceContextsAreReleasedOnceAndRecorded) {
     const HWND desktop = GetDesktopWindow();
     EXPECT_NE(IsWindowVisible(desktop), 0);
