@@ -17,7 +17,8 @@ void Dispatch(MSG& message) {
     if (message.hwnd != nullptr) {
         HWND root = GetAncestor(message.hwnd, GA_ROOT);
         const TForm::Native* native = win32::FormNativeFromWindow(root);
-        if (native != nullptr && native->hasTabStops && IsDialogMessageA(root, &message)) return;
+        if (native != nullptr && native->hasTabStops && IsDialogMessageA(root, &message))
+            return;
     }
     TranslateMessage(&message);
     DispatchMessageA(&message);
@@ -26,7 +27,8 @@ void Dispatch(MSG& message) {
 }  // namespace
 
 void win32::RaiseTimerResolution() {
-    if (!timerResolutionRaised) timerResolutionRaised = timeBeginPeriod(1) == TIMERR_NOERROR;
+    if (!timerResolutionRaised)
+        timerResolutionRaised = timeBeginPeriod(1) == TIMERR_NOERROR;
 }
 
 String backend::CommandLine() {
@@ -37,10 +39,14 @@ String backend::CommandLine() {
 String backend::ModuleFileName() {
     std::vector<char> buffer(MAX_PATH);
     while (true) {
-        const DWORD length = GetModuleFileNameA(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
-        if (length == 0) return String();
-        if (length < buffer.size()) return String(buffer.data(), length);
-        if (buffer.size() >= 32768) return String(buffer.data(), length);  // the longest path there is
+        const DWORD length =
+                GetModuleFileNameA(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+        if (length == 0)
+            return String();
+        if (length < buffer.size())
+            return String(buffer.data(), length);
+        if (buffer.size() >= 32768)
+            return String(buffer.data(), length);  // the longest path there is
         buffer.resize(buffer.size() * 2);
     }
 }
@@ -55,13 +61,15 @@ std::uint32_t backend::UtcMillisecondsOfDay() {
 void backend::WaitAndDispatchOneMessage() {
     MSG message;
     // WM_QUIT (0) and failure (-1) leave nothing to dispatch.
-    if (GetMessageA(&message, nullptr, 0, 0) > 0) Dispatch(message);
+    if (GetMessageA(&message, nullptr, 0, 0) > 0)
+        Dispatch(message);
 }
 
 void backend::DispatchWaitingMessages() {
     MSG message;
     while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-        if (message.message != WM_QUIT) Dispatch(message);
+        if (message.message != WM_QUIT)
+            Dispatch(message);
     }
 }
 
@@ -73,7 +81,8 @@ void backend::ShowStopMessageBox(const String& text, const String& caption) {
 }
 
 void backend::EndProcess(int exitCode) {
-    if (timerResolutionRaised) timeEndPeriod(1);
+    if (timerResolutionRaised)
+        timeEndPeriod(1);
     timerResolutionRaised = false;
     ExitProcess(static_cast<UINT>(exitCode));
 }

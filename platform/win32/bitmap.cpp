@@ -25,7 +25,8 @@ struct Dib {
 class RecycledDibs {
 public:
     ~RecycledDibs() {
-        for (const Dib& dib : dibs_) DeleteObject(dib.handle);
+        for (const Dib& dib : dibs_)
+            DeleteObject(dib.handle);
     }
     /// A kept DIB of this size, or none.
     Dib Take(int width, int height) {
@@ -70,7 +71,8 @@ struct TBitmap::Native {
 
     Native() {
         dc = CreateCompatibleDC(nullptr);
-        if (dc == nullptr) throw EOutOfResources("Out of system resources");
+        if (dc == nullptr)
+            throw EOutOfResources("Out of system resources");
         canvas.SetHandle(dc);
     }
     Native(const Native&) = delete;
@@ -109,24 +111,30 @@ struct TBitmap::Native {
                 created.height = newHeight;
             }
             GdiFlush();
-            std::memset(created.bits, 0,
-                        static_cast<std::size_t>(newWidth) * static_cast<std::size_t>(newHeight) * 4);
+            std::memset(
+                    created.bits, 0,
+                    static_cast<std::size_t>(newWidth) * static_cast<std::size_t>(newHeight) * 4);
             if (keep && bits != nullptr) {
                 const int rows = std::min(height, newHeight);
                 const auto rowBytes = static_cast<std::size_t>(std::min(width, newWidth)) * 4;
                 for (int row = 0; row < rows; ++row) {
-                    std::memcpy(created.bits + static_cast<std::size_t>(row) * static_cast<std::size_t>(newWidth),
-                                bits + static_cast<std::size_t>(row) * static_cast<std::size_t>(width), rowBytes);
+                    std::memcpy(
+                            created.bits + static_cast<std::size_t>(row) *
+                                                   static_cast<std::size_t>(newWidth),
+                            bits + static_cast<std::size_t>(row) * static_cast<std::size_t>(width),
+                            rowBytes);
                 }
             }
         }
         if (created.handle != nullptr) {
             HGDIOBJ previous = SelectObject(dc, created.handle);
-            if (dib == nullptr) originalBitmap = previous;
+            if (dib == nullptr)
+                originalBitmap = previous;
         } else if (dib != nullptr) {
             SelectObject(dc, originalBitmap);
         }
-        if (dib != nullptr) Recycled().Keep(Dib{dib, bits, width, height});
+        if (dib != nullptr)
+            Recycled().Keep(Dib{dib, bits, width, height});
         dib = created.handle;
         bits = created.bits;
         width = newWidth;
@@ -139,7 +147,8 @@ TBitmap::TBitmap() : native_(std::make_unique<Native>()) {}
 TBitmap::~TBitmap() = default;
 
 void TBitmap::Assign(const TGraphic* Source) {
-    if (Source == this) return;
+    if (Source == this)
+        return;
     if (Source == nullptr) {
         native_->Replace(0, 0, false);
         return;
@@ -155,21 +164,31 @@ void TBitmap::Assign(const TGraphic* Source) {
     GdiFlush();
     const auto rowBytes = static_cast<std::size_t>(source.Width) * 4;
     for (int row = 0; row < source.Height; ++row) {
-        std::memcpy(native_->bits + static_cast<std::size_t>(row) * static_cast<std::size_t>(source.Width),
-                    source.Data + static_cast<std::size_t>(row) * static_cast<std::size_t>(source.Stride), rowBytes);
+        std::memcpy(native_->bits +
+                            static_cast<std::size_t>(row) * static_cast<std::size_t>(source.Width),
+                    source.Data +
+                            static_cast<std::size_t>(row) * static_cast<std::size_t>(source.Stride),
+                    rowBytes);
     }
 }
 
 void TBitmap::SetSize(int Width, int Height) {
-    if (Width == native_->width && Height == native_->height) return;
+    if (Width == native_->width && Height == native_->height)
+        return;
     native_->Replace(Width, Height, true);
 }
 
-TCanvas* TBitmap::Canvas() { return &native_->canvas; }
+TCanvas* TBitmap::Canvas() {
+    return &native_->canvas;
+}
 
-int TBitmap::Width() const { return native_->width; }
+int TBitmap::Width() const {
+    return native_->width;
+}
 
-int TBitmap::Height() const { return native_->height; }
+int TBitmap::Height() const {
+    return native_->height;
+}
 
 PixelView TBitmap::Pixels() const {
     GdiFlush();  // drawing queued by GDI reaches the memory first

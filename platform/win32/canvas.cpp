@@ -9,35 +9,43 @@ TCanvas::TCanvas() : native_(std::make_unique<Native>()) {}
 
 TCanvas::~TCanvas() = default;
 
-HDC TCanvas::Handle() const { return native_->dc; }
+HDC TCanvas::Handle() const {
+    return native_->dc;
+}
 
 void TCanvas::SetHandle(HDC Value) {
     native_->dc = Value;
-    if (Value == nullptr) return;
+    if (Value == nullptr)
+        return;
     // Every canvas starts with a black, solid, one pixel wide pen in copy mode.
     SelectObject(Value, GetStockObject(BLACK_PEN));
     SetROP2(Value, R2_COPYPEN);
 }
 
 void TCanvas::MoveTo(int X, int Y) {
-    if (native_->dc != nullptr) MoveToEx(native_->dc, X, Y, nullptr);
+    if (native_->dc != nullptr)
+        MoveToEx(native_->dc, X, Y, nullptr);
 }
 
 void TCanvas::LineTo(int X, int Y) {
-    if (native_->dc != nullptr) ::LineTo(native_->dc, X, Y);
+    if (native_->dc != nullptr)
+        ::LineTo(native_->dc, X, Y);
 }
 
 void TCanvas::CopyRect(const TRect& Dest, TCanvas* Canvas, const TRect& Source) {
-    if (native_->dc == nullptr || Canvas == nullptr || Canvas->Handle() == nullptr) return;
+    if (native_->dc == nullptr || Canvas == nullptr || Canvas->Handle() == nullptr)
+        return;
     // The rectangles exactly as passed: a width or height of zero or less is GDI's to handle.
     SetStretchBltMode(native_->dc, COLORONCOLOR);
-    StretchBlt(native_->dc, Dest.Left, Dest.Top, Dest.Right - Dest.Left, Dest.Bottom - Dest.Top, Canvas->Handle(),
-               Source.Left, Source.Top, Source.Right - Source.Left, Source.Bottom - Source.Top, SRCCOPY);
+    StretchBlt(native_->dc, Dest.Left, Dest.Top, Dest.Right - Dest.Left, Dest.Bottom - Dest.Top,
+               Canvas->Handle(), Source.Left, Source.Top, Source.Right - Source.Left,
+               Source.Bottom - Source.Top, SRCCOPY);
 }
 
 void TCanvas::TextOut(int X, int Y, const String& Text) {
     HDC dc = native_->dc;
-    if (dc == nullptr) return;
+    if (dc == nullptr)
+        return;
     HGDIOBJ previousFont = SelectObject(dc, win32::FontHandle(Font));
     SetTextColor(dc, win32::ColorRef(Font.Color));
     SetBkColor(dc, win32::ColorRef(BrushColor));
@@ -49,10 +57,12 @@ void TCanvas::TextOut(int X, int Y, const String& Text) {
 
 void TCanvas::FillRect(const TRect& Rect) {
     HDC dc = native_->dc;
-    if (dc == nullptr) return;
+    if (dc == nullptr)
+        return;
     const RECT rect = {Rect.Left, Rect.Top, Rect.Right, Rect.Bottom};
     HBRUSH brush = CreateSolidBrush(win32::ColorRef(BrushColor));
-    if (brush == nullptr) return;
+    if (brush == nullptr)
+        return;
     ::FillRect(dc, &rect, brush);
     DeleteObject(brush);
 }

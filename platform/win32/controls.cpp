@@ -10,17 +10,20 @@ namespace {
 constexpr UINT_PTR kEditSubclassId = 1;
 
 /// Makes the control's child window on its form's window.
-HWND CreateChild(TWinControl& control, TWinControl::Native& native, LPCSTR windowClass, const String& text,
-                 DWORD style, DWORD exStyle) {
+HWND CreateChild(TWinControl& control, TWinControl::Native& native, LPCSTR windowClass,
+                 const String& text, DWORD style, DWORD exStyle) {
     static int nextId = 100;  // above IDOK, IDCANCEL and the other dialog identifiers
     HWND parent = control.Parent()->Handle();
     const int id = nextId++;
-    HWND window = CreateWindowExA(exStyle, windowClass, text.c_str(), WS_CHILD | WS_VISIBLE | WS_TABSTOP | style,
-                                  control.Left(), control.Top(), control.Width(), control.Height(), parent,
-                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), HInstance, nullptr);
-    if (window == nullptr) throw EOutOfResources("Error creating window");
+    HWND window = CreateWindowExA(
+            exStyle, windowClass, text.c_str(), WS_CHILD | WS_VISIBLE | WS_TABSTOP | style,
+            control.Left(), control.Top(), control.Width(), control.Height(), parent,
+            reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), HInstance, nullptr);
+    if (window == nullptr)
+        throw EOutOfResources("Error creating window");
     SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&control));
-    SendMessageA(window, WM_SETFONT, reinterpret_cast<WPARAM>(win32::FontHandle(control.Font)), FALSE);
+    SendMessageA(window, WM_SETFONT, reinterpret_cast<WPARAM>(win32::FontHandle(control.Font)),
+                 FALSE);
     native.window = window;
     native.id = id;
     return window;
@@ -41,7 +44,8 @@ LRESULT CALLBACK EditProcedure(HWND window, UINT message, WPARAM wParam, LPARAM 
             native->leftButtonDown = false;
             RECT client;
             GetClientRect(window, &client);
-            const POINT point = {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+            const POINT point = {static_cast<short>(LOWORD(lParam)),
+                                 static_cast<short>(HIWORD(lParam))};
             auto* edit = dynamic_cast<TEdit*>(win32::ControlFromWindow(window));
             if (pressed && edit != nullptr && PtInRect(&client, point) && edit->OnClick) {
                 win32::Guarded([&] { Application->CallHandler([&] { edit->OnClick(edit); }); });
@@ -60,14 +64,16 @@ LRESULT CALLBACK EditProcedure(HWND window, UINT message, WPARAM wParam, LPARAM 
 }  // namespace
 
 TWinControl* win32::ControlFromWindow(HWND window) {
-    if (window == nullptr || FormFromWindow(GetParent(window)) == nullptr) return nullptr;
+    if (window == nullptr || FormFromWindow(GetParent(window)) == nullptr)
+        return nullptr;
     return reinterpret_cast<TWinControl*>(GetWindowLongPtrA(window, GWLP_USERDATA));
 }
 
 TWinControl::TWinControl(TForm* Parent) : TControl(Parent), native_(std::make_unique<Native>()) {}
 
 TWinControl::~TWinControl() {
-    if (native_->window != nullptr && IsWindow(native_->window)) DestroyWindow(native_->window);
+    if (native_->window != nullptr && IsWindow(native_->window))
+        DestroyWindow(native_->window);
 }
 
 void TWinControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
@@ -75,20 +81,26 @@ void TWinControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
     top_ = ATop;
     width_ = AWidth;
     height_ = AHeight;
-    if (native_->window != nullptr) MoveWindow(native_->window, ALeft, ATop, AWidth, AHeight, TRUE);
+    if (native_->window != nullptr)
+        MoveWindow(native_->window, ALeft, ATop, AWidth, AHeight, TRUE);
 }
 
 void TWinControl::SetFocus() {
-    if (native_->window != nullptr) ::SetFocus(native_->window);
+    if (native_->window != nullptr)
+        ::SetFocus(native_->window);
 }
 
-HWND TWinControl::Handle() const { return native_->window; }
+HWND TWinControl::Handle() const {
+    return native_->window;
+}
 
 String TEdit::Text() const {
     HWND window = native_->window;
-    if (window == nullptr) return text_;
+    if (window == nullptr)
+        return text_;
     const int length = GetWindowTextLengthA(window);
-    if (length <= 0) return String();
+    if (length <= 0)
+        return String();
     String text(static_cast<std::size_t>(length) + 1, '\0');
     const int copied = GetWindowTextA(window, &text[0], length + 1);
     text.resize(static_cast<std::size_t>(copied > 0 ? copied : 0));
@@ -97,13 +109,18 @@ String TEdit::Text() const {
 
 void TEdit::SetText(const String& Text) {
     text_ = Text;
-    if (native_->window != nullptr) SetWindowTextA(native_->window, text_.c_str());
+    if (native_->window != nullptr)
+        SetWindowTextA(native_->window, text_.c_str());
 }
 
 void TEdit::CreateHandle() {
-    HWND window = CreateChild(*this, *native_, "EDIT", text_, ES_LEFT | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE);
+    HWND window =
+            CreateChild(*this, *native_, "EDIT", text_, ES_LEFT | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE);
     SendMessageA(window, EM_LIMITTEXT, 0, 0);  // no limit on the length
-    SetWindowSubclass(window, EditProcedure, kEditSubclassId, reinterpret_cast<DWORD_PTR>(native_.get()));
+    SetWindowSubclass(window, EditProcedure, kEditSubclassId,
+                      reinterpret_cast<DWORD_PTR>(native_.get()));
 }
 
-void TButton::CreateHandle() { CreateChild(*this, *native_, "BUTTON", Caption, BS_PUSHBUTTON, 0); }
+void TButton::CreateHandle() {
+    CreateChild(*this, *native_, "BUTTON", Caption, BS_PUSHBUTTON, 0);
+}

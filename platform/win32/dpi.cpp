@@ -28,11 +28,13 @@ int win32::SystemDpi() {
     static const auto getDpiForSystem = User32Function<GetDpiForSystemFunction>("GetDpiForSystem");
     if (getDpiForSystem != nullptr) {
         const UINT dpi = getDpiForSystem();
-        if (dpi > 0) return static_cast<int>(dpi);
+        if (dpi > 0)
+            return static_cast<int>(dpi);
     }
     HDC screen = GetDC(nullptr);
     const int dpi = screen != nullptr ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
-    if (screen != nullptr) ReleaseDC(nullptr, screen);
+    if (screen != nullptr)
+        ReleaseDC(nullptr, screen);
     return dpi > 0 ? dpi : 96;
 }
 
@@ -40,13 +42,17 @@ int win32::WindowDpi(HWND window) {
     static const auto getDpiForWindow = User32Function<GetDpiForWindowFunction>("GetDpiForWindow");
     if (getDpiForWindow != nullptr && window != nullptr) {
         const UINT dpi = getDpiForWindow(window);
-        if (dpi > 0) return static_cast<int>(dpi);
+        if (dpi > 0)
+            return static_cast<int>(dpi);
     }
     return SystemDpi();
 }
 
 void win32::AdjustForFrame(RECT& rect, DWORD style, DWORD exStyle, int dpi) {
-    static const auto adjustForDpi = User32Function<AdjustWindowRectExForDpiFunction>("AdjustWindowRectExForDpi");
-    if (adjustForDpi != nullptr && adjustForDpi(&rect, style, FALSE, exStyle, static_cast<UINT>(dpi))) return;
+    static const auto adjustForDpi =
+            User32Function<AdjustWindowRectExForDpiFunction>("AdjustWindowRectExForDpi");
+    if (adjustForDpi != nullptr &&
+        adjustForDpi(&rect, style, FALSE, exStyle, static_cast<UINT>(dpi)))
+        return;
     AdjustWindowRectEx(&rect, style, FALSE, exStyle);
 }

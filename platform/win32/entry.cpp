@@ -31,8 +31,10 @@ void GuardedProgramMain() {
 void BecomeDpiAware() {
     using SetContextFunction = BOOL(WINAPI*)(HANDLE);
     HMODULE user32 = GetModuleHandleA("user32.dll");
-    FARPROC address = user32 != nullptr ? GetProcAddress(user32, "SetProcessDpiAwarenessContext") : nullptr;
-    if (address == nullptr) return;
+    FARPROC address =
+            user32 != nullptr ? GetProcAddress(user32, "SetProcessDpiAwarenessContext") : nullptr;
+    if (address == nullptr)
+        return;
     SetContextFunction setContext = nullptr;
     static_assert(sizeof setContext == sizeof address, "function pointers of one size");
     std::memcpy(&setContext, &address, sizeof setContext);

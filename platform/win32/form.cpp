@@ -32,7 +32,8 @@ SIZE FrameSize(HWND window, TBorderStyle borderStyle) {
         RECT client;
         GetWindowRect(window, &outer);
         GetClientRect(window, &client);
-        return SIZE{(outer.right - outer.left) - client.right, (outer.bottom - outer.top) - client.bottom};
+        return SIZE{(outer.right - outer.left) - client.right,
+                    (outer.bottom - outer.top) - client.bottom};
     }
     RECT rect = {0, 0, 100, 100};
     win32::AdjustForFrame(rect, StyleFor(borderStyle), kExStyle, win32::SystemDpi());
@@ -50,7 +51,8 @@ void SizeWindowTo(HWND window, int width, int height) {
 }  // namespace
 
 void win32::UpdateGeometry(TForm::Native& native) {
-    if (native.window == nullptr || IsIconic(native.window)) return;
+    if (native.window == nullptr || IsIconic(native.window))
+        return;
     RECT outer;
     RECT client;
     GetWindowRect(native.window, &outer);
@@ -73,28 +75,34 @@ TForm::TForm() : native_(std::make_unique<Native>()) {
     native_->clientHeight = &clientHeight_;
 }
 
-TForm::~TForm() { DestroyHandle(); }
+TForm::~TForm() {
+    DestroyHandle();
+}
 
 void TForm::SetLeft(int Value) {
     left_ = Value;
-    if (native_->window != nullptr) MoveWindowTo(native_->window, left_, top_);
+    if (native_->window != nullptr)
+        MoveWindowTo(native_->window, left_, top_);
 }
 
 void TForm::SetTop(int Value) {
     top_ = Value;
-    if (native_->window != nullptr) MoveWindowTo(native_->window, left_, top_);
+    if (native_->window != nullptr)
+        MoveWindowTo(native_->window, left_, top_);
 }
 
 void TForm::SetWidth(int Value) {
     width_ = Value;
     native_->clientWidthGiven = false;
-    if (native_->window != nullptr) SizeWindowTo(native_->window, width_, height_);
+    if (native_->window != nullptr)
+        SizeWindowTo(native_->window, width_, height_);
 }
 
 void TForm::SetHeight(int Value) {
     height_ = Value;
     native_->clientHeightGiven = false;
-    if (native_->window != nullptr) SizeWindowTo(native_->window, width_, height_);
+    if (native_->window != nullptr)
+        SizeWindowTo(native_->window, width_, height_);
 }
 
 void TForm::SetClientWidth(int Value) {
@@ -115,21 +123,25 @@ void TForm::SetClientHeight(int Value) {
 
 void TForm::SetColor(TColor Value) {
     color_ = Value;
-    if (native_->canvas) native_->canvas->BrushColor = Value;
+    if (native_->canvas)
+        native_->canvas->BrushColor = Value;
     Invalidate();
 }
 
 HWND TForm::Handle() {
-    if (native_->window != nullptr) return native_->window;
+    if (native_->window != nullptr)
+        return native_->window;
 
     // The outer size from whichever of outer and client size the description gave last.
     const SIZE frame = FrameSize(nullptr, BorderStyle);
     const int width = native_->clientWidthGiven ? clientWidth_ + frame.cx : width_;
     const int height = native_->clientHeightGiven ? clientHeight_ + frame.cy : height_;
     win32::FormCreation creation{this, native_.get()};
-    HWND window = CreateWindowExA(kExStyle, win32::FormWindowClass(), Caption.c_str(), StyleFor(BorderStyle),
-                                  left_, top_, width, height, nullptr, nullptr, HInstance, &creation);
-    if (window == nullptr) throw EOutOfResources("Error creating window");
+    HWND window = CreateWindowExA(kExStyle, win32::FormWindowClass(), Caption.c_str(),
+                                  StyleFor(BorderStyle), left_, top_, width, height, nullptr,
+                                  nullptr, HInstance, &creation);
+    if (window == nullptr)
+        throw EOutOfResources("Error creating window");
     native_->window = window;
 
     // The frame may differ from the computed one (the window's own resolution, the
@@ -151,20 +163,26 @@ HWND TForm::Handle() {
     // Child windows in tab order: the dialog navigation follows their z-order.
     std::vector<TWinControl*> controls;
     for (const auto& component : Components()) {
-        if (auto* control = dynamic_cast<TWinControl*>(component.get())) controls.push_back(control);
+        if (auto* control = dynamic_cast<TWinControl*>(component.get()))
+            controls.push_back(control);
     }
-    std::stable_sort(controls.begin(), controls.end(),
-                     [](const TWinControl* a, const TWinControl* b) { return a->TabOrder < b->TabOrder; });
+    std::stable_sort(
+            controls.begin(), controls.end(),
+            [](const TWinControl* a, const TWinControl* b) { return a->TabOrder < b->TabOrder; });
     for (TWinControl* control : controls) {
         control->CreateHandle();
-        SetWindowPos(control->Handle(), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        SetWindowPos(control->Handle(), HWND_BOTTOM, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     }
     native_->hasTabStops = !controls.empty();
-    if (!controls.empty()) native_->focusedChild = controls.front()->Handle();
+    if (!controls.empty())
+        native_->focusedChild = controls.front()->Handle();
     return window;
 }
 
-bool TForm::HandleAllocated() const { return native_->window != nullptr; }
+bool TForm::HandleAllocated() const {
+    return native_->window != nullptr;
+}
 
 void TForm::Show() {
     HWND window = Handle();
@@ -184,8 +202,8 @@ void TForm::Show() {
         // Already the maximised size before showing: a window system that leaves the
         // sizing of full-screen windows to a window manager (Wine on X without one)
         // would otherwise keep the window at its designed size.
-        SetWindowPos(window, nullptr, 0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN),
-                     SWP_NOZORDER | SWP_NOACTIVATE);
+        SetWindowPos(window, nullptr, 0, 0, GetSystemMetrics(SM_CXSCREEN),
+                     GetSystemMetrics(SM_CYSCREEN), SWP_NOZORDER | SWP_NOACTIVATE);
     }
     ShowWindow(window, WindowState == TWindowState::wsMaximized ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL);
     // The activation gives the focus to focusedChild; make sure when the system did not activate.
@@ -198,7 +216,8 @@ void TForm::Show() {
 
 void TForm::Hide() {
     Visible = false;
-    if (native_->window != nullptr) ShowWindow(native_->window, SW_HIDE);
+    if (native_->window != nullptr)
+        ShowWindow(native_->window, SW_HIDE);
 }
 
 TCanvas* TForm::Canvas() {
@@ -207,27 +226,32 @@ TCanvas* TForm::Canvas() {
 }
 
 void TForm::Invalidate() {
-    if (native_->window != nullptr) ::InvalidateRect(native_->window, nullptr, FALSE);
+    if (native_->window != nullptr)
+        ::InvalidateRect(native_->window, nullptr, FALSE);
 }
 
 void TForm::InvalidateRect(const TRect& Area) {
-    if (native_->window == nullptr) return;
+    if (native_->window == nullptr)
+        return;
     const RECT rect = {Area.Left, Area.Top, Area.Right, Area.Bottom};
     ::InvalidateRect(native_->window, &rect, FALSE);
 }
 
 void TForm::RepaintRect(const TRect& Area) {
-    if (native_->window == nullptr || !IsWindowVisible(native_->window)) return;
+    if (native_->window == nullptr || !IsWindowVisible(native_->window))
+        return;
     RECT client;
     GetClientRect(native_->window, &client);
     const RECT wanted = {Area.Left, Area.Top, Area.Right, Area.Bottom};
     RECT area;
-    if (!IntersectRect(&area, &client, &wanted)) return;
+    if (!IntersectRect(&area, &client, &wanted))
+        return;
     win32::PaintFormArea(*this, *native_, native_->canvasDC, area);
 }
 
 void TForm::Repaint() {
-    if (native_->window == nullptr) return;
+    if (native_->window == nullptr)
+        return;
     RECT client;
     GetClientRect(native_->window, &client);
     RepaintRect(Rect(client.left, client.top, client.right, client.bottom));
@@ -235,15 +259,19 @@ void TForm::Repaint() {
 
 void TForm::DestroyHandle() {
     HWND window = native_->window;
-    if (window == nullptr) return;
+    if (window == nullptr)
+        return;
     for (const auto& component : Components()) {
         auto* control = dynamic_cast<TWinControl*>(component.get());
-        if (control == nullptr) continue;
+        if (control == nullptr)
+            continue;
         // Keep the edit's text for reading after the window is gone.
-        if (auto* edit = dynamic_cast<TEdit*>(control)) edit->SetText(edit->Text());
+        if (auto* edit = dynamic_cast<TEdit*>(control))
+            edit->SetText(edit->Text());
         control->native_->window = nullptr;
     }
-    if (native_->canvas) native_->canvas->SetHandle(nullptr);
+    if (native_->canvas)
+        native_->canvas->SetHandle(nullptr);
     ReleaseDC(window, native_->canvasDC);
     native_->canvasDC = nullptr;
     DestroyWindow(window);  // destroys the child windows too

@@ -9,16 +9,23 @@
 
 namespace {
 
-int LowSigned(LPARAM value) { return static_cast<short>(LOWORD(static_cast<DWORD_PTR>(value))); }
-int HighSigned(LPARAM value) { return static_cast<short>(HIWORD(static_cast<DWORD_PTR>(value))); }
+int LowSigned(LPARAM value) {
+    return static_cast<short>(LOWORD(static_cast<DWORD_PTR>(value)));
+}
+int HighSigned(LPARAM value) {
+    return static_cast<short>(HIWORD(static_cast<DWORD_PTR>(value)));
+}
 
-bool HasSystemMenu(HWND window) { return (GetWindowLongPtrA(window, GWL_STYLE) & WS_SYSMENU) != 0; }
+bool HasSystemMenu(HWND window) {
+    return (GetWindowLongPtrA(window, GWL_STYLE) & WS_SYSMENU) != 0;
+}
 
 }  // namespace
 
 void TForm::DefaultHandler(TMessage& Message) {
     HWND window = native_->window;
-    if (window == nullptr) return;
+    if (window == nullptr)
+        return;
     const auto passOn = [&] {
         Message.Result = DefWindowProcA(window, Message.Msg, Message.WParam, Message.LParam);
     };
@@ -41,7 +48,8 @@ void TForm::DefaultHandler(TMessage& Message) {
         case WM_ACTIVATE: {
             if (LOWORD(Message.WParam) == WA_INACTIVE) {
                 HWND focus = GetFocus();
-                if (focus != nullptr && IsChild(window, focus)) native_->focusedChild = focus;
+                if (focus != nullptr && IsChild(window, focus))
+                    native_->focusedChild = focus;
                 passOn();
                 return;
             }
@@ -51,7 +59,8 @@ void TForm::DefaultHandler(TMessage& Message) {
             } else {
                 passOn();
             }
-            if (HIWORD(Message.WParam) == 0) Activated();  // not while minimised
+            if (HIWORD(Message.WParam) == 0)
+                Activated();  // not while minimised
             return;
         }
 
@@ -67,23 +76,28 @@ void TForm::DefaultHandler(TMessage& Message) {
             // A click is a press and a release over the same control (or the form itself);
             // the capture brings the release here wherever it happens.
             native_->leftButtonDown = true;
-            native_->pressedControl = ControlAt(LowSigned(Message.LParam), HighSigned(Message.LParam));
+            native_->pressedControl =
+                    ControlAt(LowSigned(Message.LParam), HighSigned(Message.LParam));
             SetCapture(window);
             return;
         case WM_LBUTTONUP: {
-            if (!native_->leftButtonDown) return;
+            if (!native_->leftButtonDown)
+                return;
             native_->leftButtonDown = false;
-            if (GetCapture() == window) ReleaseCapture();
+            if (GetCapture() == window)
+                ReleaseCapture();
             const int x = LowSigned(Message.LParam);
             const int y = HighSigned(Message.LParam);
             RECT client;
             GetClientRect(window, &client);
             const POINT point = {x, y};
-            if (PtInRect(&client, point) && ControlAt(x, y) == native_->pressedControl) ClickedAt(x, y);
+            if (PtInRect(&client, point) && ControlAt(x, y) == native_->pressedControl)
+                ClickedAt(x, y);
             return;
         }
         case WM_CAPTURECHANGED:
-            if (reinterpret_cast<HWND>(Message.LParam) != window) native_->leftButtonDown = false;
+            if (reinterpret_cast<HWND>(Message.LParam) != window)
+                native_->leftButtonDown = false;
             return;
 
         case WM_KEYDOWN:
@@ -97,15 +111,18 @@ void TForm::DefaultHandler(TMessage& Message) {
             return;
         case WM_SYSCOMMAND:
             // Without a system menu there is no menu to enter: keep the keys for the form.
-            if ((Message.WParam & 0xFFF0) == SC_KEYMENU && !HasSystemMenu(window)) return;
+            if ((Message.WParam & 0xFFF0) == SC_KEYMENU && !HasSystemMenu(window))
+                return;
             passOn();  // SC_CLOSE becomes WM_CLOSE, SC_SCREENSAVE starts the screen saver
             return;
 
         case WM_COMMAND: {
             HWND child = reinterpret_cast<HWND>(Message.LParam);
-            if (child == nullptr || HIWORD(Message.WParam) != BN_CLICKED) return;
+            if (child == nullptr || HIWORD(Message.WParam) != BN_CLICKED)
+                return;
             if (auto* button = dynamic_cast<TButton*>(win32::ControlFromWindow(child))) {
-                if (button->OnClick) Application->CallHandler([&] { button->OnClick(button); });
+                if (button->OnClick)
+                    Application->CallHandler([&] { button->OnClick(button); });
             }
             return;  // IDOK and IDCANCEL from the dialog navigation mean nothing here
         }
@@ -119,7 +136,8 @@ void TForm::DefaultHandler(TMessage& Message) {
         }
         case WM_CTLCOLOREDIT: {
             HDC dc = reinterpret_cast<HDC>(Message.WParam);
-            if (TWinControl* control = win32::ControlFromWindow(reinterpret_cast<HWND>(Message.LParam))) {
+            if (TWinControl* control =
+                        win32::ControlFromWindow(reinterpret_cast<HWND>(Message.LParam))) {
                 SetTextColor(dc, win32::ColorRef(control->Font.Color));
                 SetBkColor(dc, GetSysColor(COLOR_WINDOW));
                 Message.Result = reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_WINDOW));
@@ -144,8 +162,9 @@ void TForm::DefaultHandler(TMessage& Message) {
             return;
         case WM_DPICHANGED: {
             const auto* suggested = reinterpret_cast<const RECT*>(Message.LParam);
-            SetWindowPos(window, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
-                         suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+            SetWindowPos(window, nullptr, suggested->left, suggested->top,
+                         suggested->right - suggested->left, suggested->bottom - suggested->top,
+                         SWP_NOZORDER | SWP_NOACTIVATE);
             return;
         }
 

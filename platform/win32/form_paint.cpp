@@ -7,14 +7,17 @@
 
 #include "platform/win32/native.h"
 
-PaintBuffer::~PaintBuffer() { Release(); }
+PaintBuffer::~PaintBuffer() {
+    Release();
+}
 
 void PaintBuffer::Release() {
     if (dc != nullptr) {
         SelectObject(dc, previousBitmap);
         DeleteDC(dc);
     }
-    if (bitmap != nullptr) DeleteObject(bitmap);
+    if (bitmap != nullptr)
+        DeleteObject(bitmap);
     dc = nullptr;
     bitmap = nullptr;
     previousBitmap = nullptr;
@@ -23,7 +26,8 @@ void PaintBuffer::Release() {
 }
 
 bool PaintBuffer::Reserve(int wantedWidth, int wantedHeight) {
-    if (dc != nullptr && wantedWidth <= width && wantedHeight <= height) return true;
+    if (dc != nullptr && wantedWidth <= width && wantedHeight <= height)
+        return true;
     const int newWidth = std::max(wantedWidth, width);
     const int newHeight = std::max(wantedHeight, height);
     Release();
@@ -50,7 +54,8 @@ bool PaintBuffer::Reserve(int wantedWidth, int wantedHeight) {
 void win32::PaintFormArea(TForm& form, TForm::Native& native, HDC target, const RECT& area) {
     const int width = area.right - area.left;
     const int height = area.bottom - area.top;
-    if (width <= 0 || height <= 0) return;
+    if (width <= 0 || height <= 0)
+        return;
 
     TCanvas canvas;
     canvas.Font = form.Font;

@@ -24,6 +24,7 @@
 #define WIN32_LEAN_AND_MEAN
 #endif
 #include <windows.h>
+// After <windows.h>, which they need:
 #include <commctrl.h>
 #include <mmsystem.h>
 

@@ -2,8 +2,14 @@
 // other monitors, no work area.
 #include "platform/win32/native.h"
 
-int TScreen::Width() const { return GetSystemMetrics(SM_CXSCREEN); }
+int TScreen::Width() const {
+    return GetSystemMetrics(SM_CXSCREEN);
+}
 
-int TScreen::Height() const { return GetSystemMetrics(SM_CYSCREEN); }
+int TScreen::Height() const {
+    return GetSystemMetrics(SM_CYSCREEN);
+}
 
-int TScreen::PixelsPerInch() const { return win32::SystemDpi(); }
+int TScreen::PixelsPerInch() const {
+    return win32::SystemDpi();
+}

@@ -17,7 +17,8 @@ std::unordered_map<UINT_PTR, TTimer*>& RunningTimers() {
 }
 
 void Stop(TTimer::Native& native) {
-    if (native.id == 0) return;
+    if (native.id == 0)
+        return;
     KillTimer(win32::UtilityWindow(), native.id);
     RunningTimers().erase(native.id);
     native.id = 0;
@@ -25,17 +26,23 @@ void Stop(TTimer::Native& native) {
 
 }  // namespace
 
-TTimer::TTimer(TForm*) : native_(std::make_unique<Native>()) { Update(); }
+TTimer::TTimer(TForm*) : native_(std::make_unique<Native>()) {
+    Update();
+}
 
-TTimer::~TTimer() { Stop(*native_); }
+TTimer::~TTimer() {
+    Stop(*native_);
+}
 
 void TTimer::Update() {
     Stop(*native_);
-    if (!enabled_ || interval_ == 0) return;
+    if (!enabled_ || interval_ == 0)
+        return;
     static UINT_PTR nextId = 1;
     const UINT_PTR id = nextId++;
     HWND window = win32::UtilityWindow();
-    if (window == nullptr || SetTimer(window, id, std::min(interval_, kLongestInterval), nullptr) == 0) {
+    if (window == nullptr ||
+        SetTimer(window, id, std::min(interval_, kLongestInterval), nullptr) == 0) {
         throw EOutOfResources("Not enough timers available");
     }
     native_->id = id;
@@ -44,7 +51,9 @@ void TTimer::Update() {
 
 void win32::TimerFired(UINT_PTR id) {
     const auto found = RunningTimers().find(id);
-    if (found == RunningTimers().end()) return;
+    if (found == RunningTimers().end())
+        return;
     TTimer* timer = found->second;
-    if (timer->OnTimer) Application->CallHandler([&] { timer->OnTimer(timer); });
+    if (timer->OnTimer)
+        Application->CallHandler([&] { timer->OnTimer(timer); });
 }

@@ -22,10 +22,13 @@ LRESULT CALLBACK FormWindowProcedure(HWND window, UINT message, WPARAM wParam, L
         SetWindowLongPtrA(window, kNativeOffset, reinterpret_cast<LONG_PTR>(creation->native));
     }
     TForm* form = reinterpret_cast<TForm*>(GetWindowLongPtrA(window, GWLP_USERDATA));
-    TForm::Native* native = reinterpret_cast<TForm::Native*>(GetWindowLongPtrA(window, kNativeOffset));
-    if (form == nullptr || native == nullptr) return DefWindowProcA(window, message, wParam, lParam);
+    TForm::Native* native =
+            reinterpret_cast<TForm::Native*>(GetWindowLongPtrA(window, kNativeOffset));
+    if (form == nullptr || native == nullptr)
+        return DefWindowProcA(window, message, wParam, lParam);
 
-    if (message == WM_SIZE || message == WM_MOVE) win32::UpdateGeometry(*native);
+    if (message == WM_SIZE || message == WM_MOVE)
+        win32::UpdateGeometry(*native);
 
     TMessage packed;
     packed.Msg = message;
@@ -36,7 +39,8 @@ LRESULT CALLBACK FormWindowProcedure(HWND window, UINT message, WPARAM wParam, L
         form->Dispatch(packed);
         handled = true;
     });
-    const LRESULT result = handled ? packed.Result : DefWindowProcA(window, message, wParam, lParam);
+    const LRESULT result =
+            handled ? packed.Result : DefWindowProcA(window, message, wParam, lParam);
 
     if (message == WM_NCDESTROY) {
         SetWindowLongPtrA(window, GWLP_USERDATA, 0);
@@ -75,19 +79,23 @@ LPCSTR win32::FormWindowClass() {
         windowClass.hbrBackground = nullptr;  // the form paints its whole client area
         windowClass.lpszClassName = kFormClassName;
         formClassAtom = RegisterClassExA(&windowClass);
-        if (formClassAtom == 0) throw EOutOfResources("Cannot register the form window class");
+        if (formClassAtom == 0)
+            throw EOutOfResources("Cannot register the form window class");
     }
     return kFormClassName;
 }
 
 TForm* win32::FormFromWindow(HWND window) {
-    if (window == nullptr || formClassAtom == 0) return nullptr;
-    if (static_cast<ATOM>(GetClassLongPtrA(window, GCW_ATOM)) != formClassAtom) return nullptr;
+    if (window == nullptr || formClassAtom == 0)
+        return nullptr;
+    if (static_cast<ATOM>(GetClassLongPtrA(window, GCW_ATOM)) != formClassAtom)
+        return nullptr;
     return reinterpret_cast<TForm*>(GetWindowLongPtrA(window, GWLP_USERDATA));
 }
 
 TForm::Native* win32::FormNativeFromWindow(HWND window) {
-    if (FormFromWindow(window) == nullptr) return nullptr;
+    if (FormFromWindow(window) == nullptr)
+        return nullptr;
     return reinterpret_cast<TForm::Native*>(GetWindowLongPtrA(window, kNativeOffset));
 }
 
@@ -98,7 +106,8 @@ HWND win32::UtilityWindow() {
         windowClass.lpfnWndProc = UtilityWindowProcedure;
         windowClass.hInstance = HInstance;
         windowClass.lpszClassName = kUtilityClassName;
-        if (RegisterClassExA(&windowClass) == 0) return static_cast<HWND>(nullptr);
+        if (RegisterClassExA(&windowClass) == 0)
+            return static_cast<HWND>(nullptr);
         return CreateWindowExA(0, kUtilityClassName, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
                                HInstance, nullptr);
     }();
@@ -118,19 +127,28 @@ void win32::ShowEscapedException(const Exception& error) noexcept {
 
 TShiftState win32::KeyboardShiftState() {
     TShiftState shift = 0;
-    if (GetKeyState(VK_SHIFT) < 0) shift |= static_cast<unsigned>(TShiftFlag::Shift);
-    if (GetKeyState(VK_MENU) < 0) shift |= static_cast<unsigned>(TShiftFlag::Alt);
-    if (GetKeyState(VK_CONTROL) < 0) shift |= static_cast<unsigned>(TShiftFlag::Ctrl);
+    if (GetKeyState(VK_SHIFT) < 0)
+        shift |= static_cast<unsigned>(TShiftFlag::Shift);
+    if (GetKeyState(VK_MENU) < 0)
+        shift |= static_cast<unsigned>(TShiftFlag::Alt);
+    if (GetKeyState(VK_CONTROL) < 0)
+        shift |= static_cast<unsigned>(TShiftFlag::Ctrl);
     return shift;
 }
 
 TShiftState win32::MouseShiftState(WPARAM keys) {
     TShiftState shift = 0;
-    if (keys & MK_SHIFT) shift |= static_cast<unsigned>(TShiftFlag::Shift);
-    if (GetKeyState(VK_MENU) < 0) shift |= static_cast<unsigned>(TShiftFlag::Alt);
-    if (keys & MK_CONTROL) shift |= static_cast<unsigned>(TShiftFlag::Ctrl);
-    if (keys & MK_LBUTTON) shift |= static_cast<unsigned>(TShiftFlag::Left);
-    if (keys & MK_RBUTTON) shift |= static_cast<unsigned>(TShiftFlag::Right);
-    if (keys & MK_MBUTTON) shift |= static_cast<unsigned>(TShiftFlag::Middle);
+    if (keys & MK_SHIFT)
+        shift |= static_cast<unsigned>(TShiftFlag::Shift);
+    if (GetKeyState(VK_MENU) < 0)
+        shift |= static_cast<unsigned>(TShiftFlag::Alt);
+    if (keys & MK_CONTROL)
+        shift |= static_cast<unsigned>(TShiftFlag::Ctrl);
+    if (keys & MK_LBUTTON)
+        shift |= static_cast<unsigned>(TShiftFlag::Left);
+    if (keys & MK_RBUTTON)
+        shift |= static_cast<unsigned>(TShiftFlag::Right);
+    if (keys & MK_MBUTTON)
+        shift |= static_cast<unsigned>(TShiftFlag::Middle);
     return shift;
 }
