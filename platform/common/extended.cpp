@@ -69,6 +69,7 @@ Extended::Extended(std::int64_t value) {
 
 Extended Extended::FromDouble(double value) {
     Extended result;
+    result.negative_ = std::signbit(value);
     if (value == 0.0) return result;
     int exponent = 0;
     const double fraction = std::frexp(std::fabs(value), &exponent);  // in [0.5, 1)
@@ -84,6 +85,7 @@ Extended Extended::FromBytes(const std::array<std::uint8_t, 10>& bytes) {
     std::uint64_t significand = 0;
     for (int i = 7; i >= 0; --i) significand = (significand << 8) | bytes[static_cast<std::size_t>(i)];
     const unsigned signAndExponent = static_cast<unsigned>(bytes[8]) | (static_cast<unsigned>(bytes[9]) << 8);
+    result.negative_ = (signAndExponent & 0x8000) != 0;
     if (significand == 0) return result;
     int exponent = static_cast<int>(signAndExponent & 0x7FFF) - 16383;
     while ((significand >> 63) == 0) {
@@ -98,7 +100,10 @@ Extended Extended::FromBytes(const std::array<std::uint8_t, 10>& bytes) {
 
 std::array<std::uint8_t, 10> Extended::Bytes() const {
     std::array<std::uint8_t, 10> bytes{};
-    if (significand_ == 0) return bytes;
+    if (significand_ == 0) {
+        bytes[9] = negative_ ? 0x80 : 0;
+        return bytes;
+    }
     for (int i = 0; i < 8; ++i) bytes[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(significand_ >> (8 * i));
     const unsigned signAndExponent =
         static_cast<unsigned>(exponent_ + 16383) | (negative_ ? 0x8000u : 0u);
@@ -126,6 +131,7 @@ void RoundToSignificand(Wide value, std::uint64_t& significand, int& exponent) {
 
 Extended operator*(const Extended& a, const Extended& b) {
     Extended result;
+    result.negative_ = a.negative_ != b.negative_;  // a zero keeps its sign, as on the x87
     if (a.significand_ == 0 || b.significand_ == 0) return result;
     Wide product = Multiply(a.significand_, b.significand_);
     int exponent = a.exponent_ + b.exponent_ + 1;
@@ -140,6 +146,11 @@ Extended operator*(const Extended& a, const Extended& b) {
 }
 
 Extended operator+(const Extended& a, const Extended& b) {
+    if (a.significand_ == 0 && b.significand_ == 0) {
+        Extended zero;
+        zero.negative_ = a.negative_ && b.negative_;
+        return zero;
+    }
     if (a.significand_ == 0) return b;
     if (b.significand_ == 0) return a;
     const bool aLarger = a.exponent_ > b.exponent_ ||
