@@ -121,13 +121,23 @@ void DrawLine(const Surface& surface, int x0, int y0, int x1, int y1, std::uint3
         tFrom = std::max(tFrom, majorStart - (high - 1));
         tTo = std::min(tTo, majorStart - low);
     }
+    if (tFrom > tTo) return;
+    // floor((2 t a + n) / (2 n)) = q + (2 r >= n) where t a = q n + r; t a < 2^64 for 32-bit
+    // coordinates. q and r are found once, then stepped (a <= n, so r wraps at most once a step).
     const auto un = static_cast<std::uint64_t>(n);
+    const auto ua = static_cast<std::uint64_t>(minorAbs);
+    const std::uint64_t first = static_cast<std::uint64_t>(tFrom) * ua;
+    std::uint64_t q = first / un;
+    std::uint64_t r = first % un;
     for (std::int64_t t = tFrom; t <= tTo; ++t) {
+        if (t > tFrom) {
+            r += ua;
+            if (r >= un) {
+                r -= un;
+                ++q;
+            }
+        }
         const std::int64_t major = majorStart + majorSign * t;
-        // floor((2 t a + n) / (2 n)) = q + (2 r >= n), with t a < 2^64 for 32-bit coordinates.
-        const std::uint64_t product = static_cast<std::uint64_t>(t) * static_cast<std::uint64_t>(minorAbs);
-        const std::uint64_t q = product / un;
-        const std::uint64_t r = product % un;
         const auto step = static_cast<std::int64_t>(q + (2 * r >= un ? 1 : 0));
         const std::int64_t minor = minorStart + minorSign * step;
         const std::int64_t x = xMajor ? major : minor;
@@ -154,13 +164,21 @@ void CopyBlock(const Surface& dest, int x, int y, int width, int height, const S
     if (!ClipSpan({y0 + shiftY, y1 + shiftY}, source.clip.Top, source.clip.Bottom, sy0, sy1)) return;
     const int columns = sx1 - sx0;
     const int destX = static_cast<int>(sx0 - shiftX);
-    std::vector<std::uint32_t> row(static_cast<std::size_t>(columns));
-    const bool downwards = !(dest.buffer == source.buffer && shiftY < 0);
+    // Within one buffer, rows go in the order that reads each before it is overwritten, and
+    // each row through a copy (std::copy cannot overlap backwards).
+    const bool sameBuffer = dest.buffer == source.buffer;
+    const bool downwards = !(sameBuffer && shiftY < 0);
+    std::vector<std::uint32_t> row(sameBuffer ? static_cast<std::size_t>(columns) : 0);
     for (int i = 0; i < sy1 - sy0; ++i) {
         const int sy = downwards ? sy0 + i : sy1 - 1 - i;
         const std::uint32_t* from = PixelAt(source, sx0, sy);
-        std::copy(from, from + columns, row.begin());
-        std::copy(row.begin(), row.end(), PixelAt(dest, destX, static_cast<int>(sy - shiftY)));
+        std::uint32_t* to = PixelAt(dest, destX, static_cast<int>(sy - shiftY));
+        if (sameBuffer) {
+            std::copy(from, from + columns, row.begin());
+            std::copy(row.begin(), row.end(), to);
+        } else {
+            std::copy(from, from + columns, to);
+        }
     }
 }
 

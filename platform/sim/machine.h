@@ -306,7 +306,7 @@ public:
     void SetPixel(int x, int y, std::uint32_t colour);
     /// Fills a rectangle of the screen, as another program drawing on the desktop would.
     void FillScreen(const TRect& area, std::uint32_t colour);
-    /// Writes the screen as a binary PPM file.
+    /// Writes the screen as a binary PPM file (making its folder if needed).
     bool SaveScreen(const std::string& path) const;
 
     // --- Windows ---

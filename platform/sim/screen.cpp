@@ -2,6 +2,7 @@
 // framebuffer, and TScreen over them.
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 
 #include "platform/sim/state.h"
 
@@ -76,6 +77,9 @@ void Machine::FillScreen(const TRect& area, std::uint32_t colour) {
 
 bool Machine::SaveScreen(const std::string& path) const {
     const PixelBuffer& screen = state_->framebuffer;
+    std::error_code ignored;
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    if (!folder.empty()) std::filesystem::create_directories(folder, ignored);
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (file == nullptr) return false;
     std::fprintf(file, "P6\n%d %d\n255\n", screen.width, screen.height);
