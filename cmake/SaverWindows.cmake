@@ -21,7 +21,8 @@ function(saver_windows_executable target)
     if(NOT CMAKE_SYSTEM_NAME STREQUAL "Windows")
         message(FATAL_ERROR "saver_windows_executable(${target}) is for Windows builds only")
     endif()
-    target_link_options(${target} PRIVATE -mwindows -static)
+    # The shipped file carries no debug information (the build tree's objects keep it).
+    target_link_options(${target} PRIVATE -mwindows -static $<$<NOT:$<CONFIG:Debug>>:-s>)
     list(JOIN SAVER_SYSTEM_DLLS "," allowed)
     add_custom_command(TARGET ${target} POST_BUILD
         COMMAND ${CMAKE_COMMAND}
