@@ -51,9 +51,9 @@ Scene MakeNightSky() {
             // Moonlight falls on the hill from the left.
             c = Mix(Rgb(64, 84, 116), Rgb(30, 44, 62), Clamp(x / 700, 0, 1));
         }
-        if (InPineRow(
-                    x, y, [&near](double px) { return near(px) + 6; }, 38, 90, 64) &&
-            x < 600) {
+        // The pines stand on the left part of the hill only; whole trees, none cut off.
+        const auto pineGround = [&near](double px) { return px < 580 ? near(px) + 6 : -1e6; };
+        if (InPineRow(x, y, pineGround, 38, 90, 64)) {
             c = Rgb(26, 40, 54);
         }
         // A cabin with a lit window on the hill.
