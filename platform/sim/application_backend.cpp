@@ -15,9 +15,13 @@ TScreen* Screen = nullptr;
 
 namespace backend {
 
-String CommandLine() { return sim::State().config.commandLine; }
+String CommandLine() {
+    return sim::State().config.commandLine;
+}
 
-String ModuleFileName() { return sim::State().config.exePath; }
+String ModuleFileName() {
+    return sim::State().config.exePath;
+}
 
 std::uint32_t UtcMillisecondsOfDay() {
     const auto& s = sim::State();
@@ -34,7 +38,8 @@ void WaitAndDispatchOneMessage() {
             return;
         }
         std::uint64_t next = 0;
-        if (!sim::NextEventTime(next)) sim::StopProgram(sim::RunEnd::NothingToWaitFor);
+        if (!sim::NextEventTime(next))
+            sim::StopProgram(sim::RunEnd::NothingToWaitFor);
         if (next > s.timeLimit) {
             sim::AdvanceTo(s.timeLimit);
             sim::StopProgram(sim::RunEnd::TimeLimit);
@@ -46,7 +51,8 @@ void WaitAndDispatchOneMessage() {
 void DispatchWaitingMessages() {
     auto& s = sim::State();
     sim::QueuedMessage message;
-    while (sim::TakeMessage(message)) sim::DispatchMessage(message);
+    while (sim::TakeMessage(message))
+        sim::DispatchMessage(message);
     if (s.now + s.pumpCost > s.timeLimit) {
         sim::AdvanceTo(s.timeLimit);
         sim::StopProgram(sim::RunEnd::TimeLimit);
@@ -59,6 +65,8 @@ void ShowStopMessageBox(const String& text, const String& caption) {
     s.recorder.messageBoxes.push_back({s.now, text, caption, true});
 }
 
-void EndProcess(int exitCode) { throw sim::ProcessExit{exitCode}; }
+void EndProcess(int exitCode) {
+    throw sim::ProcessExit{exitCode};
+}
 
 }  // namespace backend

@@ -21,7 +21,8 @@ void TBitmap::Assign(const TGraphic* Source) {
         return;
     }
     const PixelView view = Source->Pixels();
-    if (view.Data == pixels.pixels.data() && view.Data != nullptr) return;  // itself
+    if (view.Data == pixels.pixels.data() && view.Data != nullptr)
+        return;  // itself
     pixels.Reset(view.Width, view.Height, 0);
     for (int y = 0; y < view.Height; ++y) {
         const std::uint32_t* from = view.Data + static_cast<std::int64_t>(y) * view.Stride;
@@ -41,7 +42,8 @@ void TBitmap::SetSize(int Width, int Height) {
 }
 
 TCanvas* TBitmap::Canvas() {
-    if (!native_->canvas) native_->canvas = std::make_unique<TCanvas>();
+    if (!native_->canvas)
+        native_->canvas = std::make_unique<TCanvas>();
     TCanvas* canvas = native_->canvas.get();
     // The device context is made on first use, and again after the machine was reset.
     const sim::DeviceContext* current = sim::FindDc(canvas->Handle());
@@ -55,9 +57,13 @@ TCanvas* TBitmap::Canvas() {
     return canvas;
 }
 
-int TBitmap::Width() const { return native_->pixels->width; }
+int TBitmap::Width() const {
+    return native_->pixels->width;
+}
 
-int TBitmap::Height() const { return native_->pixels->height; }
+int TBitmap::Height() const {
+    return native_->pixels->height;
+}
 
 PixelView TBitmap::Pixels() const {
     const sim::PixelBuffer& pixels = *native_->pixels;

@@ -30,14 +30,20 @@ HWND WindowOf(HDC dc) {
 TCanvas::TCanvas() : native_(std::make_unique<Native>()) {}
 
 TCanvas::~TCanvas() {
-    if (!sim::MachineAlive() || native_->dc == nullptr) return;
+    if (!sim::MachineAlive() || native_->dc == nullptr)
+        return;
     const sim::DeviceContext* context = sim::FindDc(native_->dc);
-    if (context != nullptr && context->owner == this) sim::RemoveDc(native_->dc);
+    if (context != nullptr && context->owner == this)
+        sim::RemoveDc(native_->dc);
 }
 
-HDC TCanvas::Handle() const { return native_->dc; }
+HDC TCanvas::Handle() const {
+    return native_->dc;
+}
 
-void TCanvas::SetHandle(HDC Value) { native_->dc = Value; }
+void TCanvas::SetHandle(HDC Value) {
+    native_->dc = Value;
+}
 
 void TCanvas::MoveTo(int X, int Y) {
     native_->penX = X;
@@ -49,8 +55,8 @@ void TCanvas::LineTo(int X, int Y) {
     auto& recorder = s.recorder;
     ++recorder.lineCount;
     if (recorder.recordLines) {
-        recorder.lines.push_back({s.now, native_->dc, sim::KindOf(native_->dc), WindowOf(native_->dc),
-                                  native_->penX, native_->penY, X, Y});
+        recorder.lines.push_back({s.now, native_->dc, sim::KindOf(native_->dc),
+                                  WindowOf(native_->dc), native_->penX, native_->penY, X, Y});
     }
     sim::DrawLine(sim::SurfaceOf(native_->dc), native_->penX, native_->penY, X, Y, kPenColour);
     native_->penX = X;
@@ -60,8 +66,8 @@ void TCanvas::LineTo(int X, int Y) {
 void TCanvas::CopyRect(const TRect& Dest, TCanvas* Canvas, const TRect& Source) {
     auto& s = sim::State();
     const HDC source = Canvas != nullptr ? Canvas->Handle() : nullptr;
-    s.recorder.copyRects.push_back(
-        {s.now, native_->dc, sim::KindOf(native_->dc), Dest, source, sim::KindOf(source), Source});
+    s.recorder.copyRects.push_back({s.now, native_->dc, sim::KindOf(native_->dc), Dest, source,
+                                    sim::KindOf(source), Source});
     sim::StretchCopy(sim::SurfaceOf(native_->dc), Dest, sim::SurfaceOf(source), Source);
 }
 
@@ -69,7 +75,8 @@ void TCanvas::TextOut(int X, int Y, const String& Text) {
     auto& s = sim::State();
     const std::uint32_t fontColour = sim::ColourToPixel(Font.Color);
     const std::uint32_t brushColour = sim::ColourToPixel(BrushColor);
-    const TRect box = sim::DrawTextBoxes(sim::SurfaceOf(native_->dc), X, Y, Text, Font.Height, fontColour, brushColour);
+    const TRect box = sim::DrawTextBoxes(sim::SurfaceOf(native_->dc), X, Y, Text, Font.Height,
+                                         fontColour, brushColour);
     s.recorder.texts.push_back({s.now, native_->dc, X, Y, Text, box, fontColour, brushColour});
     native_->penX = box.Right;
     native_->penY = Y;
@@ -80,14 +87,17 @@ void TCanvas::FillRect(const TRect& Rect) {
 }
 
 void TCanvas::StretchDraw(const TRect& Rect, const TGraphic* Graphic) {
-    if (Graphic == nullptr) return;
+    if (Graphic == nullptr)
+        return;
     auto& s = sim::State();
-    s.recorder.stretchDraws.push_back({s.now, native_->dc, Rect, Graphic->Width(), Graphic->Height()});
+    s.recorder.stretchDraws.push_back(
+            {s.now, native_->dc, Rect, Graphic->Width(), Graphic->Height()});
     const sim::Surface surface = sim::SurfaceOf(native_->dc);
     PixelView view = Graphic->Pixels();
     // A bitmap drawn onto its own canvas: read from a copy.
     std::vector<std::uint32_t> copy;
-    if (surface.buffer != nullptr && view.Data == surface.buffer->pixels.data() && view.Data != nullptr) {
+    if (surface.buffer != nullptr && view.Data == surface.buffer->pixels.data() &&
+        view.Data != nullptr) {
         copy.assign(view.Data, view.Data + static_cast<std::size_t>(view.Stride) * view.Height);
         view.Data = copy.data();
     }

@@ -28,15 +28,19 @@ void Outline(const Surface& surface, const TRect& r, std::uint32_t colour) {
 }
 
 void PaintChildClipped(const WindowState& child, const TRect& screenClip) {
-    if (!IsShown(child) || child.control == nullptr) return;
+    if (!IsShown(child) || child.control == nullptr)
+        return;
     const WindowState* parent = FindWindowState(child.parent);
-    if (parent == nullptr) return;
+    if (parent == nullptr)
+        return;
     const TRect rect = WindowScreenRect(child);
     Surface surface;
     surface.buffer = &State().framebuffer;
     surface.clip = Intersect(Intersect(screenClip, rect), parent->client);
-    surface.clip = Intersect(surface.clip, Rect(0, 0, State().framebuffer.width, State().framebuffer.height));
-    if (!surface.Usable()) return;
+    surface.clip = Intersect(surface.clip,
+                             Rect(0, 0, State().framebuffer.width, State().framebuffer.height));
+    if (!surface.Usable())
+        return;
     const int fontHeight = child.control->Font.Height;
     const std::uint32_t textColour = ColourToPixel(child.control->Font.Color);
     const int cellHeight = TextCellHeight(fontHeight);
@@ -50,86 +54,108 @@ void PaintChildClipped(const WindowState& child, const TRect& screenClip) {
     } else {
         FillArea(surface, rect, kEditBackground);
         Outline(surface, rect, kEditBorder);
-        DrawTextBoxes(surface, rect.Left + 3, textTop, child.text, fontHeight, textColour, kEditBackground);
+        DrawTextBoxes(surface, rect.Left + 3, textTop, child.text, fontHeight, textColour,
+                      kEditBackground);
     }
 }
 
 std::vector<TWinControl*> TabOrder(TForm* form) {
     std::vector<TWinControl*> controls;
-    if (form == nullptr) return controls;
+    if (form == nullptr)
+        return controls;
     for (const auto& component : form->Components()) {
         if (auto* control = dynamic_cast<TWinControl*>(component.get())) {
-            if (control->Handle() != nullptr) controls.push_back(control);
+            if (control->Handle() != nullptr)
+                controls.push_back(control);
         }
     }
-    std::stable_sort(controls.begin(), controls.end(),
-                     [](const TWinControl* a, const TWinControl* b) { return a->TabOrder < b->TabOrder; });
+    std::stable_sort(
+            controls.begin(), controls.end(),
+            [](const TWinControl* a, const TWinControl* b) { return a->TabOrder < b->TabOrder; });
     return controls;
 }
 
 void Click(TWinControl* control) {
-    if (control->OnClick) Application->CallHandler([&] { control->OnClick(control); });
+    if (control->OnClick)
+        Application->CallHandler([&] { control->OnClick(control); });
 }
 
 }  // namespace
 
-void PaintChild(const WindowState& child) { PaintChildClipped(child, WindowScreenRect(child)); }
+void PaintChild(const WindowState& child) {
+    PaintChildClipped(child, WindowScreenRect(child));
+}
 
 void PaintChildren(const WindowState& form, const TRect& area) {
     std::vector<const WindowState*> children;
     for (const auto& [key, window] : State().windows) {
-        if (window.kind == WindowKind::Child && window.parent == form.handle) children.push_back(&window);
+        if (window.kind == WindowKind::Child && window.parent == form.handle)
+            children.push_back(&window);
     }
     std::sort(children.begin(), children.end(),
               [](const WindowState* a, const WindowState* b) { return a->order < b->order; });
     const TRect screenArea = Offset(area, form.client.Left, form.client.Top);
-    for (const WindowState* child : children) PaintChildClipped(*child, screenArea);
+    for (const WindowState* child : children)
+        PaintChildClipped(*child, screenArea);
 }
 
 void HandleChildMessage(WindowState& child, const QueuedMessage& message) {
     TWinControl* control = child.control;
     const HWND handle = child.handle;
     WindowState* parent = FindWindowState(child.parent);
-    if (control == nullptr) return;
+    if (control == nullptr)
+        return;
     const int x = static_cast<std::int16_t>(message.lParam & 0xFFFF);
     const int y = static_cast<std::int16_t>((message.lParam >> 16) & 0xFFFF);
     switch (message.message) {
         case kWmLButtonDown:
-            if (parent != nullptr) parent->focus = handle;
+            if (parent != nullptr)
+                parent->focus = handle;
             child.leftDown = true;
-            if (parent != nullptr && child.childKind == ChildKind::Button) InvalidateClient(*parent, child.rect);
+            if (parent != nullptr && child.childKind == ChildKind::Button)
+                InvalidateClient(*parent, child.rect);
             return;
         case kWmLButtonUp: {
-            if (!child.leftDown) return;
+            if (!child.leftDown)
+                return;
             child.leftDown = false;
             const TRect rect = child.rect;
             // A push button redraws itself released, through a paint message.
-            if (parent != nullptr && child.childKind == ChildKind::Button) InvalidateClient(*parent, rect);
-            if (x >= 0 && y >= 0 && x < rect.Right - rect.Left && y < rect.Bottom - rect.Top) Click(control);
+            if (parent != nullptr && child.childKind == ChildKind::Button)
+                InvalidateClient(*parent, rect);
+            if (x >= 0 && y >= 0 && x < rect.Right - rect.Left && y < rect.Bottom - rect.Top)
+                Click(control);
             return;
         }
         case kWmMouseMove:
             if (control->OnMouseMove) {
-                Application->CallHandler([&] { control->OnMouseMove(control, message.shift, x, y); });
+                Application->CallHandler(
+                        [&] { control->OnMouseMove(control, message.shift, x, y); });
             }
             return;
         case kWmKeyDown:
         case kWmSysKeyDown: {
             const WORD key = static_cast<WORD>(message.wParam);
             if (key == kVkF4 && (message.lParam & (LPARAM(1) << 29)) != 0) {
-                if (parent != nullptr) SendToForm(*parent, WM_SYSCOMMAND, SC_CLOSE, 0);
+                if (parent != nullptr)
+                    SendToForm(*parent, WM_SYSCOMMAND, SC_CLOSE, 0);
                 return;
             }
             if (key == kVkTab && parent != nullptr) {
                 const auto order = TabOrder(parent->form);
-                if (order.empty()) return;
+                if (order.empty())
+                    return;
                 auto it = std::find(order.begin(), order.end(), control);
-                const std::size_t next = it == order.end() ? 0 : (static_cast<std::size_t>(it - order.begin()) + 1) % order.size();
+                const std::size_t next =
+                        it == order.end()
+                                ? 0
+                                : (static_cast<std::size_t>(it - order.begin()) + 1) % order.size();
                 parent->focus = order[next]->Handle();
                 return;
             }
             if (child.childKind == ChildKind::Button && (key == kVkSpace || key == kVkReturn)) {
-                if (parent != nullptr) InvalidateClient(*parent, child.rect);
+                if (parent != nullptr)
+                    InvalidateClient(*parent, child.rect);
                 Click(control);
                 return;
             }
@@ -141,7 +167,8 @@ void HandleChildMessage(WindowState& child, const QueuedMessage& message) {
         }
         case kWmChar: {
             const auto character = static_cast<unsigned char>(message.wParam);
-            if (child.childKind != ChildKind::Edit || character < 0x20) return;
+            if (child.childKind != ChildKind::Edit || character < 0x20)
+                return;
             child.text.push_back(static_cast<char>(character));
             PaintChild(child);
             return;
@@ -157,7 +184,8 @@ namespace {
 
 HWND MakeChildWindow(TWinControl* control, sim::ChildKind kind, const std::string& text) {
     TForm* form = control->Parent();
-    if (form == nullptr) return nullptr;
+    if (form == nullptr)
+        return nullptr;
     sim::WindowState window;
     window.kind = sim::WindowKind::Child;
     window.childKind = kind;
@@ -169,7 +197,8 @@ HWND MakeChildWindow(TWinControl* control, sim::ChildKind kind, const std::strin
     window.text = text;
     const HWND handle = sim::AddWindow(window);
     if (const sim::WindowState* made = sim::FindWindowState(handle)) {
-        if (sim::IsShown(*made)) sim::PaintChild(*made);
+        if (sim::IsShown(*made))
+            sim::PaintChild(*made);
     }
     return handle;
 }
@@ -179,12 +208,14 @@ HWND MakeChildWindow(TWinControl* control, sim::ChildKind kind, const std::strin
 TWinControl::TWinControl(TForm* Parent) : TControl(Parent), native_(std::make_unique<Native>()) {}
 
 TWinControl::~TWinControl() {
-    if (sim::MachineAlive() && native_->window != nullptr) sim::DestroyWindowTree(native_->window);
+    if (sim::MachineAlive() && native_->window != nullptr)
+        sim::DestroyWindowTree(native_->window);
 }
 
 void TWinControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
     TControl::SetBounds(ALeft, ATop, AWidth, AHeight);
-    if (Handle() != nullptr) sim::MoveWindowTo(native_->window, BoundsRect(), BoundsRect());
+    if (Handle() != nullptr)
+        sim::MoveWindowTo(native_->window, BoundsRect(), BoundsRect());
 }
 
 void TWinControl::SetFocus() {
@@ -199,24 +230,30 @@ void TWinControl::SetFocus() {
 }
 
 HWND TWinControl::Handle() const {
-    if (native_->window == nullptr || sim::FindWindowState(native_->window) == nullptr) return nullptr;
+    if (native_->window == nullptr || sim::FindWindowState(native_->window) == nullptr)
+        return nullptr;
     return native_->window;
 }
 
 String TEdit::Text() const {
-    if (const HWND window = Handle()) return sim::FindWindowState(window)->text;
+    if (const HWND window = Handle())
+        return sim::FindWindowState(window)->text;
     return native_->hasSavedText ? native_->savedText : text_;
 }
 
 void TEdit::SetText(const String& Text) {
     text_ = Text;
     native_->hasSavedText = false;
-    if (const HWND window = Handle()) sim::machine().SetEditText(window, Text);
+    if (const HWND window = Handle())
+        sim::machine().SetEditText(window, Text);
 }
 
 void TEdit::CreateHandle() {
-    native_->window = MakeChildWindow(this, sim::ChildKind::Edit, native_->hasSavedText ? native_->savedText : text_);
+    native_->window = MakeChildWindow(this, sim::ChildKind::Edit,
+                                      native_->hasSavedText ? native_->savedText : text_);
     native_->hasSavedText = false;
 }
 
-void TButton::CreateHandle() { native_->window = MakeChildWindow(this, sim::ChildKind::Button, Caption); }
+void TButton::CreateHandle() {
+    native_->window = MakeChildWindow(this, sim::ChildKind::Button, Caption);
+}

@@ -21,11 +21,15 @@ TRect Intersect(const TRect& a, const TRect& b) {
                 std::min(a.Bottom, b.Bottom));
 }
 
-bool IsEmpty(const TRect& r) { return r.Left >= r.Right || r.Top >= r.Bottom; }
+bool IsEmpty(const TRect& r) {
+    return r.Left >= r.Right || r.Top >= r.Bottom;
+}
 
 TRect Union(const TRect& a, const TRect& b) {
-    if (IsEmpty(a)) return b;
-    if (IsEmpty(b)) return a;
+    if (IsEmpty(a))
+        return b;
+    if (IsEmpty(b))
+        return a;
     return Rect(std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right),
                 std::max(a.Bottom, b.Bottom));
 }
@@ -42,12 +46,18 @@ std::uint32_t ColourToPixel(TColor colour) {
     const auto value = static_cast<std::uint32_t>(colour);
     if ((value & 0x80000000u) != 0) {
         switch (value & 0xFF) {
-            case 5: return 0xFFFFFF;   // window background
-            case 8: return 0x000000;   // window text
-            case 15: return 0xD4D0C8;  // button face
-            case 16: return 0x808080;  // button shadow
-            case 18: return 0x000000;  // button text
-            default: return 0x000000;
+            case 5:
+                return 0xFFFFFF;  // window background
+            case 8:
+                return 0x000000;  // window text
+            case 15:
+                return 0xD4D0C8;  // button face
+            case 16:
+                return 0x808080;  // button shadow
+            case 18:
+                return 0x000000;  // button text
+            default:
+                return 0x000000;
         }
     }
     const std::uint32_t red = value & 0xFF;
@@ -72,7 +82,8 @@ Span Normalised(std::int64_t start, std::int64_t extent) {
 bool ClipSpan(Span span, int low, int high, int& from, int& to) {
     const std::int64_t a = std::max<std::int64_t>(span.begin, low);
     const std::int64_t b = std::min<std::int64_t>(span.end, high);
-    if (a >= b) return false;
+    if (a >= b)
+        return false;
     from = static_cast<int>(a);
     to = static_cast<int>(b);
     return true;
@@ -85,16 +96,20 @@ std::uint32_t* PixelAt(const Surface& s, int x, int y) {
 }  // namespace
 
 void FillArea(const Surface& surface, const TRect& area, std::uint32_t colour) {
-    if (!surface.Usable()) return;
+    if (!surface.Usable())
+        return;
     const TRect r = Intersect(area, surface.clip);
-    if (IsEmpty(r)) return;
+    if (IsEmpty(r))
+        return;
     for (int y = r.Top; y < r.Bottom; ++y) {
-        std::fill(PixelAt(surface, r.Left, y), PixelAt(surface, r.Left, y) + (r.Right - r.Left), colour);
+        std::fill(PixelAt(surface, r.Left, y), PixelAt(surface, r.Left, y) + (r.Right - r.Left),
+                  colour);
     }
 }
 
 void DrawLine(const Surface& surface, int x0, int y0, int x1, int y1, std::uint32_t colour) {
-    if (!surface.Usable()) return;
+    if (!surface.Usable())
+        return;
     // Step t = 0 .. n - 1 along the major axis; the minor coordinate is the exact one rounded
     // half up: minor0 + sign * floor((2 t |dminor| + n) / (2 n)). The step t = n, the end point,
     // is not painted. Only the steps whose major coordinate lies in the clip are visited.
@@ -102,7 +117,8 @@ void DrawLine(const Surface& surface, int x0, int y0, int x1, int y1, std::uint3
     const std::int64_t dy = static_cast<std::int64_t>(y1) - y0;
     const bool xMajor = std::llabs(dx) >= std::llabs(dy);
     const std::int64_t n = xMajor ? std::llabs(dx) : std::llabs(dy);
-    if (n == 0) return;
+    if (n == 0)
+        return;
     const std::int64_t majorStart = xMajor ? x0 : y0;
     const std::int64_t minorStart = xMajor ? y0 : x0;
     const std::int64_t majorSign = (xMajor ? dx : dy) < 0 ? -1 : 1;
@@ -121,7 +137,8 @@ void DrawLine(const Surface& surface, int x0, int y0, int x1, int y1, std::uint3
         tFrom = std::max(tFrom, majorStart - (high - 1));
         tTo = std::min(tTo, majorStart - low);
     }
-    if (tFrom > tTo) return;
+    if (tFrom > tTo)
+        return;
     // floor((2 t a + n) / (2 n)) = q + (2 r >= n) where t a = q n + r; t a < 2^64 for 32-bit
     // coordinates. q and r are found once, then stepped (a <= n, so r wraps at most once a step).
     const auto un = static_cast<std::uint64_t>(n);
@@ -152,16 +169,23 @@ void DrawLine(const Surface& surface, int x0, int y0, int x1, int y1, std::uint3
 
 void CopyBlock(const Surface& dest, int x, int y, int width, int height, const Surface& source,
                int sourceX, int sourceY) {
-    if (!dest.Usable() || !source.Usable() || width <= 0 || height <= 0) return;
+    if (!dest.Usable() || !source.Usable() || width <= 0 || height <= 0)
+        return;
     // Destination columns whose source column lies inside the source clip, and likewise rows.
     const std::int64_t shiftX = static_cast<std::int64_t>(sourceX) - x;
     const std::int64_t shiftY = static_cast<std::int64_t>(sourceY) - y;
     int x0, x1, y0, y1;
-    if (!ClipSpan({x, static_cast<std::int64_t>(x) + width}, dest.clip.Left, dest.clip.Right, x0, x1)) return;
-    if (!ClipSpan({y, static_cast<std::int64_t>(y) + height}, dest.clip.Top, dest.clip.Bottom, y0, y1)) return;
+    if (!ClipSpan({x, static_cast<std::int64_t>(x) + width}, dest.clip.Left, dest.clip.Right, x0,
+                  x1))
+        return;
+    if (!ClipSpan({y, static_cast<std::int64_t>(y) + height}, dest.clip.Top, dest.clip.Bottom, y0,
+                  y1))
+        return;
     int sx0, sx1, sy0, sy1;
-    if (!ClipSpan({x0 + shiftX, x1 + shiftX}, source.clip.Left, source.clip.Right, sx0, sx1)) return;
-    if (!ClipSpan({y0 + shiftY, y1 + shiftY}, source.clip.Top, source.clip.Bottom, sy0, sy1)) return;
+    if (!ClipSpan({x0 + shiftX, x1 + shiftX}, source.clip.Left, source.clip.Right, sx0, sx1))
+        return;
+    if (!ClipSpan({y0 + shiftY, y1 + shiftY}, source.clip.Top, source.clip.Bottom, sy0, sy1))
+        return;
     const int columns = sx1 - sx0;
     const int destX = static_cast<int>(sx0 - shiftX);
     // Within one buffer, rows go in the order that reads each before it is overwritten, and
@@ -184,12 +208,14 @@ void CopyBlock(const Surface& dest, int x, int y, int width, int height, const S
 
 void StretchCopy(const Surface& dest, const TRect& destRect, const Surface& source,
                  const TRect& sourceRect) {
-    if (!dest.Usable() || !source.Usable()) return;
+    if (!dest.Usable() || !source.Usable())
+        return;
     const std::int64_t dw = static_cast<std::int64_t>(destRect.Right) - destRect.Left;
     const std::int64_t dh = static_cast<std::int64_t>(destRect.Bottom) - destRect.Top;
     const std::int64_t sw = static_cast<std::int64_t>(sourceRect.Right) - sourceRect.Left;
     const std::int64_t sh = static_cast<std::int64_t>(sourceRect.Bottom) - sourceRect.Top;
-    if (dw == 0 || dh == 0 || sw == 0 || sh == 0) return;
+    if (dw == 0 || dh == 0 || sw == 0 || sh == 0)
+        return;
     const Span dx = Normalised(destRect.Left, dw);
     const Span dy = Normalised(destRect.Top, dh);
     const Span sx = Normalised(sourceRect.Left, sw);
@@ -197,8 +223,10 @@ void StretchCopy(const Surface& dest, const TRect& destRect, const Surface& sour
     const bool mirrorX = (dw < 0) != (sw < 0);
     const bool mirrorY = (dh < 0) != (sh < 0);
     int x0, x1, y0, y1;
-    if (!ClipSpan(dx, dest.clip.Left, dest.clip.Right, x0, x1)) return;
-    if (!ClipSpan(dy, dest.clip.Top, dest.clip.Bottom, y0, y1)) return;
+    if (!ClipSpan(dx, dest.clip.Left, dest.clip.Right, x0, x1))
+        return;
+    if (!ClipSpan(dy, dest.clip.Top, dest.clip.Bottom, y0, y1))
+        return;
     const std::int64_t dwAbs = dx.end - dx.begin, dhAbs = dy.end - dy.begin;
     const std::int64_t swAbs = sx.end - sx.begin, shAbs = sy.end - sy.begin;
     // The source of destination index i is the source pixel under its centre.
@@ -208,7 +236,8 @@ void StretchCopy(const Surface& dest, const TRect& destRect, const Surface& sour
     };
     std::vector<std::int64_t> columns(static_cast<std::size_t>(x1 - x0));
     for (int x = x0; x < x1; ++x) {
-        columns[static_cast<std::size_t>(x - x0)] = sx.begin + sourceIndex(x - dx.begin, dwAbs, swAbs, mirrorX);
+        columns[static_cast<std::size_t>(x - x0)] =
+                sx.begin + sourceIndex(x - dx.begin, dwAbs, swAbs, mirrorX);
     }
     // The source may be the destination's own buffer: read from a copy of the rows needed.
     const bool sameBuffer = dest.buffer == source.buffer;
@@ -217,13 +246,15 @@ void StretchCopy(const Surface& dest, const TRect& destRect, const Surface& sour
     std::vector<std::vector<std::uint32_t>> rows;
     std::vector<std::int64_t> rowSource(static_cast<std::size_t>(y1 - y0));
     for (int y = y0; y < y1; ++y) {
-        rowSource[static_cast<std::size_t>(y - y0)] = sy.begin + sourceIndex(y - dy.begin, dhAbs, shAbs, mirrorY);
+        rowSource[static_cast<std::size_t>(y - y0)] =
+                sy.begin + sourceIndex(y - dy.begin, dhAbs, shAbs, mirrorY);
     }
     if (sameBuffer) {
         rows.resize(rowSource.size());
         for (std::size_t r = 0; r < rowSource.size(); ++r) {
             const std::int64_t s = rowSource[r];
-            if (s < source.clip.Top || s >= source.clip.Bottom) continue;
+            if (s < source.clip.Top || s >= source.clip.Bottom)
+                continue;
             const std::uint32_t* from = PixelAt(source, source.clip.Left, static_cast<int>(s));
             rows[r].assign(from, from + (source.clip.Right - source.clip.Left));
         }
@@ -231,11 +262,13 @@ void StretchCopy(const Surface& dest, const TRect& destRect, const Surface& sour
     for (int y = y0; y < y1; ++y) {
         const std::size_t r = static_cast<std::size_t>(y - y0);
         const std::int64_t s = rowSource[r];
-        if (s < source.clip.Top || s >= source.clip.Bottom) continue;
+        if (s < source.clip.Top || s >= source.clip.Bottom)
+            continue;
         std::uint32_t* to = PixelAt(dest, x0, y);
         for (int x = x0; x < x1; ++x) {
             const std::int64_t c = columns[static_cast<std::size_t>(x - x0)];
-            if (c < source.clip.Left || c >= source.clip.Right) continue;
+            if (c < source.clip.Left || c >= source.clip.Right)
+                continue;
             to[x - x0] = sameBuffer ? rows[r][static_cast<std::size_t>(c - source.clip.Left)]
                                     : *PixelAt(source, static_cast<int>(c), static_cast<int>(s));
         }
@@ -256,7 +289,8 @@ struct AxisFilter {
 };
 
 /// Destination indices from .. to - 1 of an axis of d pixels drawn from s source pixels.
-AxisFilter MakeFilter(std::int64_t from, std::int64_t to, std::int64_t d, std::int64_t s, bool mirror) {
+AxisFilter MakeFilter(std::int64_t from, std::int64_t to, std::int64_t d, std::int64_t s,
+                      bool mirror) {
     AxisFilter f;
     f.first.push_back(0);
     if (s == d) {
@@ -276,7 +310,8 @@ AxisFilter MakeFilter(std::int64_t from, std::int64_t to, std::int64_t d, std::i
             const std::int64_t b = (i + 1) * s;
             for (std::int64_t k = a / d; k * d < b && k < s; ++k) {
                 const std::int64_t overlap = std::min(b, (k + 1) * d) - std::max(a, k * d);
-                if (overlap <= 0) continue;
+                if (overlap <= 0)
+                    continue;
                 f.source.push_back(static_cast<int>(k));
                 f.weight.push_back(overlap);
             }
@@ -289,7 +324,8 @@ AxisFilter MakeFilter(std::int64_t from, std::int64_t to, std::int64_t d, std::i
             k0 = std::clamp<std::int64_t>(k0, 0, s - 1);
             // Weights in units of 1/kBilinearOne, so that huge sizes cannot overflow the sums.
             const std::int64_t far = static_cast<std::int64_t>(
-                (static_cast<std::uint64_t>(fraction) * kBilinearOne) / static_cast<std::uint64_t>(2 * d));
+                    (static_cast<std::uint64_t>(fraction) * kBilinearOne) /
+                    static_cast<std::uint64_t>(2 * d));
             f.source.push_back(static_cast<int>(k0));
             f.weight.push_back(kBilinearOne - far);
             f.source.push_back(static_cast<int>(std::max<std::int64_t>(k1, 0)));
@@ -303,15 +339,19 @@ AxisFilter MakeFilter(std::int64_t from, std::int64_t to, std::int64_t d, std::i
 }  // namespace
 
 void StretchPixels(const Surface& dest, const TRect& rect, const PixelView& source) {
-    if (!dest.Usable() || source.Data == nullptr || source.Width <= 0 || source.Height <= 0) return;
+    if (!dest.Usable() || source.Data == nullptr || source.Width <= 0 || source.Height <= 0)
+        return;
     const std::int64_t dw = static_cast<std::int64_t>(rect.Right) - rect.Left;
     const std::int64_t dh = static_cast<std::int64_t>(rect.Bottom) - rect.Top;
-    if (dw == 0 || dh == 0) return;
+    if (dw == 0 || dh == 0)
+        return;
     const Span dx = Normalised(rect.Left, dw);
     const Span dy = Normalised(rect.Top, dh);
     int x0, x1, y0, y1;
-    if (!ClipSpan(dx, dest.clip.Left, dest.clip.Right, x0, x1)) return;
-    if (!ClipSpan(dy, dest.clip.Top, dest.clip.Bottom, y0, y1)) return;
+    if (!ClipSpan(dx, dest.clip.Left, dest.clip.Right, x0, x1))
+        return;
+    if (!ClipSpan(dy, dest.clip.Top, dest.clip.Bottom, y0, y1))
+        return;
     const std::int64_t width = dx.end - dx.begin;
     const std::int64_t height = dy.end - dy.begin;
     const bool mirrorX = dw < 0;
@@ -319,7 +359,8 @@ void StretchPixels(const Surface& dest, const TRect& rect, const PixelView& sour
 
     if (width == source.Width && height == source.Height && !mirrorX && !mirrorY) {
         for (int y = y0; y < y1; ++y) {
-            const std::uint32_t* from = source.Data + (y - dy.begin) * source.Stride + (x0 - dx.begin);
+            const std::uint32_t* from =
+                    source.Data + (y - dy.begin) * source.Stride + (x0 - dx.begin);
             std::copy(from, from + (x1 - x0), PixelAt(dest, x0, y));
         }
         return;
@@ -334,7 +375,8 @@ void StretchPixels(const Surface& dest, const TRect& rect, const PixelView& sour
             const std::size_t column = static_cast<std::size_t>(x - x0);
             std::int64_t red = 0, green = 0, blue = 0;
             for (std::size_t ty = fy.first[row]; ty < fy.first[row + 1]; ++ty) {
-                const std::uint32_t* line = source.Data + static_cast<std::int64_t>(fy.source[ty]) * source.Stride;
+                const std::uint32_t* line =
+                        source.Data + static_cast<std::int64_t>(fy.source[ty]) * source.Stride;
                 for (std::size_t tx = fx.first[column]; tx < fx.first[column + 1]; ++tx) {
                     const std::int64_t w = fy.weight[ty] * fx.weight[tx];
                     const std::uint32_t p = line[fx.source[tx]];
@@ -351,26 +393,35 @@ void StretchPixels(const Surface& dest, const TRect& rect, const PixelView& sour
     }
 }
 
-int TextCellHeight(int fontHeight) { return std::max(1, std::abs(fontHeight)); }
+int TextCellHeight(int fontHeight) {
+    return std::max(1, std::abs(fontHeight));
+}
 
-int TextCellWidth(int fontHeight) { return std::max(1, (TextCellHeight(fontHeight) + 1) / 2); }
+int TextCellWidth(int fontHeight) {
+    return std::max(1, (TextCellHeight(fontHeight) + 1) / 2);
+}
 
 TRect DrawTextBoxes(const Surface& surface, int x, int y, const std::string& text, int fontHeight,
                     std::uint32_t fontColour, std::uint32_t brushColour) {
     const int cellWidth = TextCellWidth(fontHeight);
     const int cellHeight = TextCellHeight(fontHeight);
-    const std::int64_t right = static_cast<std::int64_t>(x) + cellWidth * static_cast<std::int64_t>(text.size());
+    const std::int64_t right =
+            static_cast<std::int64_t>(x) + cellWidth * static_cast<std::int64_t>(text.size());
     const TRect box = Rect(x, y, static_cast<int>(std::min<std::int64_t>(right, 0x7FFFFFFF)),
-                           static_cast<int>(std::min<std::int64_t>(static_cast<std::int64_t>(y) + cellHeight, 0x7FFFFFFF)));
+                           static_cast<int>(std::min<std::int64_t>(
+                                   static_cast<std::int64_t>(y) + cellHeight, 0x7FFFFFFF)));
     FillArea(surface, box, brushColour);
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == ' ') continue;
-        const std::int64_t left = static_cast<std::int64_t>(x) + cellWidth * static_cast<std::int64_t>(i);
-        if (left > 0x7FFFFFFF - cellWidth) break;
+        if (text[i] == ' ')
+            continue;
+        const std::int64_t left =
+                static_cast<std::int64_t>(x) + cellWidth * static_cast<std::int64_t>(i);
+        if (left > 0x7FFFFFFF - cellWidth)
+            break;
         const int l = static_cast<int>(left);
         const TRect glyph = cellWidth > 2 && cellHeight > 2
-                                ? Rect(l + 1, y + 1, l + cellWidth - 1, y + cellHeight - 1)
-                                : Rect(l, y, l + cellWidth, y + cellHeight);
+                                    ? Rect(l + 1, y + 1, l + cellWidth - 1, y + cellHeight - 1)
+                                    : Rect(l, y, l + cellWidth, y + cellHeight);
         FillArea(surface, glyph, fontColour);
     }
     return box;

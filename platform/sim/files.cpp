@@ -15,8 +15,10 @@ namespace {
 std::string Trim(const std::string& text) {
     std::size_t begin = 0;
     std::size_t end = text.size();
-    while (begin < end && (text[begin] == ' ' || text[begin] == '\t')) ++begin;
-    while (end > begin && (text[end - 1] == ' ' || text[end - 1] == '\t')) --end;
+    while (begin < end && (text[begin] == ' ' || text[begin] == '\t'))
+        ++begin;
+    while (end > begin && (text[end - 1] == ' ' || text[end - 1] == '\t'))
+        --end;
     return text.substr(begin, end - begin);
 }
 
@@ -25,23 +27,27 @@ std::vector<std::string> Lines(const std::string& text) {
     std::string line;
     for (const char c : text) {
         if (c == '\n') {
-            if (!line.empty() && line.back() == '\r') line.pop_back();
+            if (!line.empty() && line.back() == '\r')
+                line.pop_back();
             lines.push_back(line);
             line.clear();
         } else {
             line += c;
         }
     }
-    if (!line.empty()) lines.push_back(line);
+    if (!line.empty())
+        lines.push_back(line);
     return lines;
 }
 
 /// The section name of a "[name]" line, or false.
 bool SectionOf(const std::string& line, std::string& name) {
     const std::string trimmed = Trim(line);
-    if (trimmed.size() < 2 || trimmed.front() != '[') return false;
+    if (trimmed.size() < 2 || trimmed.front() != '[')
+        return false;
     const auto close = trimmed.find(']');
-    if (close == std::string::npos) return false;
+    if (close == std::string::npos)
+        return false;
     name = Trim(trimmed.substr(1, close - 1));
     return true;
 }
@@ -49,7 +55,8 @@ bool SectionOf(const std::string& line, std::string& name) {
 /// The key of a "key=value" line, or false.
 bool KeyOf(const std::string& line, std::string& key, std::string& value) {
     const auto equals = line.find('=');
-    if (equals == std::string::npos) return false;
+    if (equals == std::string::npos)
+        return false;
     key = Trim(line.substr(0, equals));
     value = Trim(line.substr(equals + 1));
     return !key.empty() && key.front() != ';';
@@ -60,7 +67,8 @@ bool KeyOf(const std::string& line, std::string& key, std::string& value) {
 std::string UpperKey(const std::string& text) {
     std::string result = text;
     for (char& c : result) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
     }
     return result;
 }
@@ -88,7 +96,8 @@ std::string FullPath(const std::string& path) {
     std::string part;
     const auto flush = [&] {
         if (part == "..") {
-            if (!parts.empty()) parts.pop_back();
+            if (!parts.empty())
+                parts.pop_back();
         } else if (!part.empty() && part != ".") {
             parts.push_back(part);
         }
@@ -104,7 +113,8 @@ std::string FullPath(const std::string& path) {
     flush();
     std::string result = drive + "\\";
     for (std::size_t i = 0; i < parts.size(); ++i) {
-        if (i > 0) result += "\\";
+        if (i > 0)
+            result += "\\";
         result += parts[i];
     }
     return result;
@@ -112,7 +122,8 @@ std::string FullPath(const std::string& path) {
 
 std::string ParentDirectory(const std::string& fullPath) {
     const auto slash = fullPath.find_last_of('\\');
-    if (slash == std::string::npos || slash <= 2) return fullPath.substr(0, std::min<std::size_t>(3, fullPath.size()));
+    if (slash == std::string::npos || slash <= 2)
+        return fullPath.substr(0, std::min<std::size_t>(3, fullPath.size()));
     return fullPath.substr(0, slash);
 }
 
@@ -137,7 +148,8 @@ std::string SetIniValue(const std::string& text, const std::string& section, con
     for (std::size_t i = 0; i < lines.size() && !replaced; ++i) {
         std::string name;
         if (SectionOf(lines[i], name)) {
-            if (inSection) break;
+            if (inSection)
+                break;
             if (UpperKey(name) == wantedSection) {
                 inSection = true;
                 sectionFound = true;
@@ -145,7 +157,8 @@ std::string SetIniValue(const std::string& text, const std::string& section, con
             }
             continue;
         }
-        if (!inSection) continue;
+        if (!inSection)
+            continue;
         std::string lineKey, lineValue;
         if (KeyOf(lines[i], lineKey, lineValue) && UpperKey(lineKey) == wantedKey) {
             lines[i] = entry;
@@ -161,7 +174,8 @@ std::string SetIniValue(const std::string& text, const std::string& section, con
         lines.push_back(entry);
     }
     std::string result;
-    for (const std::string& line : lines) result += line + "\r\n";
+    for (const std::string& line : lines)
+        result += line + "\r\n";
     return result;
 }
 
@@ -170,7 +184,8 @@ void Machine::AddDirectory(const std::string& path) {
     for (;;) {
         state_->directories.insert(UpperKey(full));
         const std::string parent = ParentDirectory(full);
-        if (parent == full) break;
+        if (parent == full)
+            break;
         full = parent;
     }
 }
@@ -185,21 +200,27 @@ void Machine::AddTextFile(const std::string& path, const std::string& text) {
     AddFile(path, std::vector<std::uint8_t>(text.begin(), text.end()));
 }
 
-bool Machine::FileExists(const std::string& path) const { return state_->files.count(UpperKey(FullPath(path))) != 0; }
+bool Machine::FileExists(const std::string& path) const {
+    return state_->files.count(UpperKey(FullPath(path))) != 0;
+}
 
 std::optional<std::vector<std::uint8_t>> Machine::FileBytes(const std::string& path) const {
     const auto it = state_->files.find(UpperKey(FullPath(path)));
-    if (it == state_->files.end()) return std::nullopt;
+    if (it == state_->files.end())
+        return std::nullopt;
     return it->second.bytes;
 }
 
 std::optional<std::string> Machine::FileText(const std::string& path) const {
     const auto bytes = FileBytes(path);
-    if (!bytes) return std::nullopt;
+    if (!bytes)
+        return std::nullopt;
     return std::string(bytes->begin(), bytes->end());
 }
 
-void Machine::RemoveFile(const std::string& path) { state_->files.erase(UpperKey(FullPath(path))); }
+void Machine::RemoveFile(const std::string& path) {
+    state_->files.erase(UpperKey(FullPath(path)));
+}
 
 void Machine::SetDirectoryReadOnly(const std::string& path, bool readOnly) {
     const std::string key = UpperKey(FullPath(path));
@@ -213,7 +234,8 @@ void Machine::SetDirectoryReadOnly(const std::string& path, bool readOnly) {
 std::optional<std::string> Machine::IniValue(const std::string& path, const std::string& section,
                                              const std::string& key) const {
     const auto text = FileText(path);
-    if (!text) return std::nullopt;
+    if (!text)
+        return std::nullopt;
     bool inSection = false;
     for (const std::string& line : Lines(*text)) {
         std::string name;
@@ -222,13 +244,18 @@ std::optional<std::string> Machine::IniValue(const std::string& path, const std:
             continue;
         }
         std::string lineKey, value;
-        if (inSection && KeyOf(line, lineKey, value) && UpperKey(lineKey) == UpperKey(Trim(key))) return value;
+        if (inSection && KeyOf(line, lineKey, value) && UpperKey(lineKey) == UpperKey(Trim(key)))
+            return value;
     }
     return std::nullopt;
 }
 
-bool Machine::ScreenSaverActive() const { return state_->screenSaverActive; }
+bool Machine::ScreenSaverActive() const {
+    return state_->screenSaverActive;
+}
 
-bool Machine::ScreenSaverActiveSaved() const { return state_->screenSaverActiveSaved; }
+bool Machine::ScreenSaverActiveSaved() const {
+    return state_->screenSaverActiveSaved;
+}
 
 }  // namespace sim

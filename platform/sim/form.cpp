@@ -25,17 +25,24 @@ namespace {
 
 using sim::State;
 
-int FrameWidth(bool framed) { return framed ? 2 * sim::kBorderThickness : 0; }
-int FrameHeight(bool framed) { return framed ? 2 * sim::kBorderThickness + sim::kCaptionHeight : 0; }
+int FrameWidth(bool framed) {
+    return framed ? 2 * sim::kBorderThickness : 0;
+}
+int FrameHeight(bool framed) {
+    return framed ? 2 * sim::kBorderThickness + sim::kCaptionHeight : 0;
+}
 
 TRect ClientInside(const TRect& window, bool framed) {
-    if (!framed) return window;
-    return Rect(window.Left + sim::kBorderThickness, window.Top + sim::kBorderThickness + sim::kCaptionHeight,
+    if (!framed)
+        return window;
+    return Rect(window.Left + sim::kBorderThickness,
+                window.Top + sim::kBorderThickness + sim::kCaptionHeight,
                 window.Right - sim::kBorderThickness, window.Bottom - sim::kBorderThickness);
 }
 
 int ShortAt(LPARAM value, int shift) {
-    return static_cast<std::int16_t>(static_cast<std::uint16_t>((static_cast<std::uintptr_t>(value) >> shift) & 0xFFFF));
+    return static_cast<std::int16_t>(
+            static_cast<std::uint16_t>((static_cast<std::uintptr_t>(value) >> shift) & 0xFFFF));
 }
 
 /// Restores a device context's clip when a paint ends, also when it ends by an exception.
@@ -50,7 +57,8 @@ public:
         }
     }
     ~ClipGuard() {
-        if (!sim::MachineAlive()) return;
+        if (!sim::MachineAlive())
+            return;
         if (sim::DeviceContext* context = sim::FindDc(dc_)) {
             context->hasClip = hadClip_;
             context->clip = previous_;
@@ -67,17 +75,21 @@ private:
 
 void PaintForm(TForm& form, TCanvas& canvas, HWND window, const TRect& area, sim::PaintKind kind) {
     sim::WindowState* state = sim::FindWindowState(window);
-    if (state == nullptr || !sim::IsShown(*state)) return;
-    const TRect client = Rect(0, 0, state->client.Right - state->client.Left, state->client.Bottom - state->client.Top);
+    if (state == nullptr || !sim::IsShown(*state))
+        return;
+    const TRect client = Rect(0, 0, state->client.Right - state->client.Left,
+                              state->client.Bottom - state->client.Top);
     const TRect part = sim::Intersect(area, client);
-    if (sim::IsEmpty(part)) return;
+    if (sim::IsEmpty(part))
+        return;
     auto& s = State();
     s.recorder.paints.push_back({s.now, window, part, kind});
     ClipGuard clip(canvas.Handle(), part);
     canvas.Font = form.Font;
     canvas.BrushColor = form.Color();
     form.PaintClient(canvas, part);
-    if (const sim::WindowState* shown = sim::FindWindowState(window)) sim::PaintChildren(*shown, part);
+    if (const sim::WindowState* shown = sim::FindWindowState(window))
+        sim::PaintChildren(*shown, part);
     form.RunOnPaint();
 }
 
@@ -86,14 +98,17 @@ void PaintForm(TForm& form, TCanvas& canvas, HWND window, const TRect& area, sim
 TForm::TForm() : native_(std::make_unique<Native>()) {}
 
 TForm::~TForm() {
-    if (!sim::MachineAlive()) return;
-    if (native_->window != nullptr) sim::DestroyWindowTree(native_->window);
+    if (!sim::MachineAlive())
+        return;
+    if (native_->window != nullptr)
+        sim::DestroyWindowTree(native_->window);
     native_->window = nullptr;
     native_->canvas.reset();
 }
 
 HWND TForm::Handle() {
-    if (native_->window != nullptr && sim::FindWindowState(native_->window) != nullptr) return native_->window;
+    if (native_->window != nullptr && sim::FindWindowState(native_->window) != nullptr)
+        return native_->window;
     const bool framed = BorderStyle != TBorderStyle::bsNone;
     if (native_->widthFromClient) {
         width_ = clientWidth_ + FrameWidth(framed);
@@ -135,7 +150,8 @@ HWND TForm::Handle() {
     window.text = Caption;
     native_->window = sim::AddWindow(window);
 
-    if (!native_->canvas) native_->canvas = std::make_unique<TCanvas>();
+    if (!native_->canvas)
+        native_->canvas = std::make_unique<TCanvas>();
     sim::DeviceContext dc;
     dc.kind = sim::DcKind::Client;
     dc.window = native_->window;
@@ -145,7 +161,8 @@ HWND TForm::Handle() {
     native_->canvas->BrushColor = color_;
 
     for (const auto& component : components_) {
-        if (auto* control = dynamic_cast<TWinControl*>(component.get())) control->CreateHandle();
+        if (auto* control = dynamic_cast<TWinControl*>(component.get()))
+            control->CreateHandle();
     }
     return native_->window;
 }
@@ -159,13 +176,15 @@ namespace {
 /// Moves a form's window to match its geometry fields.
 void MoveFormWindow(HWND handle, int left, int top, int width, int height) {
     sim::WindowState* window = sim::FindWindowState(handle);
-    if (window == nullptr) return;
+    if (window == nullptr)
+        return;
     const TRect rect = Rect(left, top, left + width, top + height);
     sim::MoveWindowTo(handle, rect, ClientInside(rect, window->framed));
 }
 
 bool Framed(TBorderStyle style, HWND window) {
-    if (const sim::WindowState* state = sim::FindWindowState(window)) return state->framed;
+    if (const sim::WindowState* state = sim::FindWindowState(window))
+        return state->framed;
     return style != TBorderStyle::bsNone;
 }
 
@@ -173,45 +192,52 @@ bool Framed(TBorderStyle style, HWND window) {
 
 void TForm::SetLeft(int Value) {
     left_ = Value;
-    if (HandleAllocated()) MoveFormWindow(native_->window, left_, top_, width_, height_);
+    if (HandleAllocated())
+        MoveFormWindow(native_->window, left_, top_, width_, height_);
 }
 
 void TForm::SetTop(int Value) {
     top_ = Value;
-    if (HandleAllocated()) MoveFormWindow(native_->window, left_, top_, width_, height_);
+    if (HandleAllocated())
+        MoveFormWindow(native_->window, left_, top_, width_, height_);
 }
 
 void TForm::SetWidth(int Value) {
     width_ = Value;
     clientWidth_ = std::max(0, Value - FrameWidth(Framed(BorderStyle, native_->window)));
     native_->widthFromClient = false;
-    if (HandleAllocated()) MoveFormWindow(native_->window, left_, top_, width_, height_);
+    if (HandleAllocated())
+        MoveFormWindow(native_->window, left_, top_, width_, height_);
 }
 
 void TForm::SetHeight(int Value) {
     height_ = Value;
     clientHeight_ = std::max(0, Value - FrameHeight(Framed(BorderStyle, native_->window)));
     native_->heightFromClient = false;
-    if (HandleAllocated()) MoveFormWindow(native_->window, left_, top_, width_, height_);
+    if (HandleAllocated())
+        MoveFormWindow(native_->window, left_, top_, width_, height_);
 }
 
 void TForm::SetClientWidth(int Value) {
     clientWidth_ = Value;
     width_ = Value + FrameWidth(Framed(BorderStyle, native_->window));
     native_->widthFromClient = true;
-    if (HandleAllocated()) MoveFormWindow(native_->window, left_, top_, width_, height_);
+    if (HandleAllocated())
+        MoveFormWindow(native_->window, left_, top_, width_, height_);
 }
 
 void TForm::SetClientHeight(int Value) {
     clientHeight_ = Value;
     height_ = Value + FrameHeight(Framed(BorderStyle, native_->window));
     native_->heightFromClient = true;
-    if (HandleAllocated()) MoveFormWindow(native_->window, left_, top_, width_, height_);
+    if (HandleAllocated())
+        MoveFormWindow(native_->window, left_, top_, width_, height_);
 }
 
 void TForm::SetColor(TColor Value) {
     color_ = Value;
-    if (native_->canvas) native_->canvas->BrushColor = Value;
+    if (native_->canvas)
+        native_->canvas->BrushColor = Value;
     Invalidate();
 }
 
@@ -219,14 +245,17 @@ void TForm::Show() {
     const HWND window = Handle();
     Visible = true;
     sim::WindowState* state = sim::FindWindowState(window);
-    if (state == nullptr || state->visible) return;
+    if (state == nullptr || state->visible)
+        return;
     sim::SetWindowVisible(window, true);
-    if (!State().otherApplicationActive) sim::Activate(window);
+    if (!State().otherApplicationActive)
+        sim::Activate(window);
 }
 
 void TForm::Hide() {
     Visible = false;
-    if (HandleAllocated()) sim::SetWindowVisible(native_->window, false);
+    if (HandleAllocated())
+        sim::SetWindowVisible(native_->window, false);
 }
 
 TCanvas* TForm::Canvas() {
@@ -234,26 +263,35 @@ TCanvas* TForm::Canvas() {
     return native_->canvas.get();
 }
 
-void TForm::Invalidate() { InvalidateRect(Rect(0, 0, clientWidth_, clientHeight_)); }
+void TForm::Invalidate() {
+    InvalidateRect(Rect(0, 0, clientWidth_, clientHeight_));
+}
 
 void TForm::InvalidateRect(const TRect& Area) {
-    if (!HandleAllocated()) return;
-    if (sim::WindowState* window = sim::FindWindowState(native_->window)) sim::InvalidateClient(*window, Area);
+    if (!HandleAllocated())
+        return;
+    if (sim::WindowState* window = sim::FindWindowState(native_->window))
+        sim::InvalidateClient(*window, Area);
 }
 
 void TForm::RepaintRect(const TRect& Area) {
-    if (!HandleAllocated()) return;
+    if (!HandleAllocated())
+        return;
     PaintForm(*this, *native_->canvas, native_->window, Area, sim::PaintKind::Explicit);
 }
 
-void TForm::Repaint() { RepaintRect(Rect(0, 0, clientWidth_, clientHeight_)); }
+void TForm::Repaint() {
+    RepaintRect(Rect(0, 0, clientWidth_, clientHeight_));
+}
 
 void TForm::DestroyHandle() {
-    if (native_->window == nullptr) return;
+    if (native_->window == nullptr)
+        return;
     if (sim::MachineAlive()) {
         for (const auto& component : components_) {
             auto* control = dynamic_cast<TWinControl*>(component.get());
-            if (control == nullptr || control->native_->window == nullptr) continue;
+            if (control == nullptr || control->native_->window == nullptr)
+                continue;
             if (const sim::WindowState* child = sim::FindWindowState(control->native_->window)) {
                 control->native_->savedText = child->text;
                 control->native_->hasSavedText = true;
@@ -273,32 +311,38 @@ void TForm::DefaultHandler(TMessage& Message) {
     Message.Result = 0;
     const HWND handle = native_->window;
     sim::WindowState* window = sim::FindWindowState(handle);
-    if (window == nullptr) return;
+    if (window == nullptr)
+        return;
     const int x = ShortAt(Message.LParam, 0);
     const int y = ShortAt(Message.LParam, 16);
     const TShiftState shift = State().currentShift;
     switch (Message.Msg) {
         case sim::kWmPaint: {
-            if (!window->hasInvalid) return;
+            if (!window->hasInvalid)
+                return;
             const TRect area = window->invalid;
             window->hasInvalid = false;
             PaintForm(*this, *native_->canvas, handle, area, sim::PaintKind::Message);
             return;
         }
         case sim::kWmActivate: {
-            if ((Message.WParam & 0xFFFF) == 0) return;
+            if ((Message.WParam & 0xFFFF) == 0)
+                return;
             if (window->focus == nullptr) {
                 TWinControl* first = nullptr;
                 for (const auto& component : components_) {
                     auto* control = dynamic_cast<TWinControl*>(component.get());
-                    if (control == nullptr || control->native_->window == nullptr) continue;
+                    if (control == nullptr || control->native_->window == nullptr)
+                        continue;
                     if (control->native_->wantsFocus) {
                         first = control;
                         break;
                     }
-                    if (first == nullptr || control->TabOrder < first->TabOrder) first = control;
+                    if (first == nullptr || control->TabOrder < first->TabOrder)
+                        first = control;
                 }
-                if (first != nullptr) window->focus = first->native_->window;
+                if (first != nullptr)
+                    window->focus = first->native_->window;
             }
             Activated();
             return;
@@ -309,15 +353,19 @@ void TForm::DefaultHandler(TMessage& Message) {
         case sim::kWmLButtonDown: {
             TGraphicControl* control = ControlAt(x, y);
             window->leftDown = true;
-            window->pressed = control != nullptr ? static_cast<const void*>(control) : static_cast<const void*>(this);
+            window->pressed = control != nullptr ? static_cast<const void*>(control)
+                                                 : static_cast<const void*>(this);
             return;
         }
         case sim::kWmLButtonUp: {
-            if (!window->leftDown) return;
+            if (!window->leftDown)
+                return;
             window->leftDown = false;
             TGraphicControl* control = ControlAt(x, y);
-            const void* target = control != nullptr ? static_cast<const void*>(control) : static_cast<const void*>(this);
-            if (target == window->pressed && x >= 0 && y >= 0 && x < clientWidth_ && y < clientHeight_) {
+            const void* target = control != nullptr ? static_cast<const void*>(control)
+                                                    : static_cast<const void*>(this);
+            if (target == window->pressed && x >= 0 && y >= 0 && x < clientWidth_ &&
+                y < clientHeight_) {
                 ClickedAt(x, y);
             }
             return;
@@ -350,10 +398,12 @@ void TForm::DefaultHandler(TMessage& Message) {
             return;
         }
         case sim::kWmDisplayChange: {
-            if (!window->maximized) return;
+            if (!window->maximized)
+                return;
             const bool framed = window->framed;
             const int b = framed ? sim::kBorderThickness : 0;
-            const TRect rect = Rect(-b, -b, State().framebuffer.width + b, State().framebuffer.height + b);
+            const TRect rect =
+                    Rect(-b, -b, State().framebuffer.width + b, State().framebuffer.height + b);
             const TRect client = ClientInside(rect, framed);
             left_ = rect.Left;
             top_ = rect.Top;

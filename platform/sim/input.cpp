@@ -18,7 +18,9 @@ constexpr WPARAM kMkControl = 0x0008;
 constexpr WPARAM kMkMiddleButton = 0x0010;
 constexpr LPARAM kAltContext = LPARAM(1) << 29;
 
-unsigned Flag(TShiftFlag flag) { return static_cast<unsigned>(flag); }
+unsigned Flag(TShiftFlag flag) {
+    return static_cast<unsigned>(flag);
+}
 
 LPARAM PointParam(int x, int y) {
     const auto low = static_cast<std::uint32_t>(static_cast<std::uint16_t>(x));
@@ -28,28 +30,39 @@ LPARAM PointParam(int x, int y) {
 
 WPARAM MouseKeys(TShiftState shift) {
     WPARAM keys = 0;
-    if ((shift & Flag(TShiftFlag::Left)) != 0) keys |= kMkLeftButton;
-    if ((shift & Flag(TShiftFlag::Right)) != 0) keys |= kMkRightButton;
-    if ((shift & Flag(TShiftFlag::Middle)) != 0) keys |= kMkMiddleButton;
-    if ((shift & Flag(TShiftFlag::Shift)) != 0) keys |= kMkShift;
-    if ((shift & Flag(TShiftFlag::Ctrl)) != 0) keys |= kMkControl;
+    if ((shift & Flag(TShiftFlag::Left)) != 0)
+        keys |= kMkLeftButton;
+    if ((shift & Flag(TShiftFlag::Right)) != 0)
+        keys |= kMkRightButton;
+    if ((shift & Flag(TShiftFlag::Middle)) != 0)
+        keys |= kMkMiddleButton;
+    if ((shift & Flag(TShiftFlag::Shift)) != 0)
+        keys |= kMkShift;
+    if ((shift & Flag(TShiftFlag::Ctrl)) != 0)
+        keys |= kMkControl;
     return keys;
 }
 
 unsigned ButtonFlag(MouseButton button) {
     switch (button) {
-        case MouseButton::Left: return Flag(TShiftFlag::Left);
-        case MouseButton::Right: return Flag(TShiftFlag::Right);
-        case MouseButton::Middle: return Flag(TShiftFlag::Middle);
+        case MouseButton::Left:
+            return Flag(TShiftFlag::Left);
+        case MouseButton::Right:
+            return Flag(TShiftFlag::Right);
+        case MouseButton::Middle:
+            return Flag(TShiftFlag::Middle);
     }
     return 0;
 }
 
 UINT ButtonMessage(MouseButton button, bool down) {
     switch (button) {
-        case MouseButton::Left: return down ? kWmLButtonDown : kWmLButtonUp;
-        case MouseButton::Right: return down ? kWmRButtonDown : kWmRButtonUp;
-        case MouseButton::Middle: return down ? kWmMButtonDown : kWmMButtonUp;
+        case MouseButton::Left:
+            return down ? kWmLButtonDown : kWmLButtonUp;
+        case MouseButton::Right:
+            return down ? kWmRButtonDown : kWmRButtonUp;
+        case MouseButton::Middle:
+            return down ? kWmMButtonDown : kWmMButtonUp;
     }
     return 0;
 }
@@ -57,9 +70,12 @@ UINT ButtonMessage(MouseButton button, bool down) {
 void DeliverMouse(UINT message, int x, int y, TShiftState shift) {
     auto& s = State();
     WindowState* window = FindWindowState(WindowAt(x, y));
-    if (window == nullptr || (window->kind != WindowKind::Form && window->kind != WindowKind::Child)) return;
+    if (window == nullptr ||
+        (window->kind != WindowKind::Form && window->kind != WindowKind::Child))
+        return;
     const TRect client = ClientScreenRect(*window);
-    if (!Contains(client, x, y)) return;
+    if (!Contains(client, x, y))
+        return;
     QueuedMessage queued;
     queued.window = window->handle;
     queued.message = message;
@@ -74,7 +90,8 @@ void DeliverMouse(UINT message, int x, int y, TShiftState shift) {
 HWND KeyboardFocus() {
     auto& s = State();
     const WindowState* active = FindWindowState(s.active);
-    if (active == nullptr || s.otherApplicationActive) return nullptr;
+    if (active == nullptr || s.otherApplicationActive)
+        return nullptr;
     return active->focus != nullptr ? active->focus : active->handle;
 }
 
@@ -104,9 +121,12 @@ void Machine::PostClick(std::uint64_t time, int x, int y, MouseButton button) {
 void Machine::PostKeyDown(std::uint64_t time, WORD key, TShiftState shift) {
     At(time, [=] {
         TShiftState state = shift;
-        if (key == kVkShift) state |= Flag(TShiftFlag::Shift);
-        if (key == kVkControl) state |= Flag(TShiftFlag::Ctrl);
-        if (key == kVkMenu) state |= Flag(TShiftFlag::Alt);
+        if (key == kVkShift)
+            state |= Flag(TShiftFlag::Shift);
+        if (key == kVkControl)
+            state |= Flag(TShiftFlag::Ctrl);
+        if (key == kVkMenu)
+            state |= Flag(TShiftFlag::Alt);
         const bool alt = (state & Flag(TShiftFlag::Alt)) != 0;
         QueuedMessage queued;
         queued.toFocus = true;

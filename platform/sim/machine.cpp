@@ -21,7 +21,9 @@ std::uintptr_t g_nextHandle = 0;
 
 const std::function<void()>* g_entry = nullptr;
 
-void RunEntry() { (*g_entry)(); }
+void RunEntry() {
+    (*g_entry)();
+}
 
 /// What the system does when the process ends: its windows, timers, kernel handles and device
 /// contexts go away. The screen shows the desktop where its windows were.
@@ -29,30 +31,41 @@ void EndOfProcess() {
     auto& s = State();
     std::vector<HWND> windows;
     for (const auto& [key, window] : s.windows) {
-        if (window.kind == WindowKind::Form) windows.push_back(window.handle);
+        if (window.kind == WindowKind::Form)
+            windows.push_back(window.handle);
     }
-    for (HWND window : windows) DestroyWindowTree(window);
+    for (HWND window : windows)
+        DestroyWindowTree(window);
     s.timers.clear();
     s.queue.clear();
     for (const auto& [handle, name] : s.kernelHandles) {
         const auto it = s.namedObjects.find(name);
-        if (it == s.namedObjects.end()) continue;
-        if (--it->second.handles <= 0 && !it->second.heldElsewhere) s.namedObjects.erase(it);
+        if (it == s.namedObjects.end())
+            continue;
+        if (--it->second.handles <= 0 && !it->second.heldElsewhere)
+            s.namedObjects.erase(it);
     }
     s.kernelHandles.clear();
     for (auto& [key, dc] : s.dcs) {
-        if (dc.fromGetDC) dc.released = true;
+        if (dc.fromGetDC)
+            dc.released = true;
     }
     s.active = nullptr;
 }
 
 }  // namespace
 
-Machine::State& State() { return g_current != nullptr ? g_current->state() : machine().state(); }
+Machine::State& State() {
+    return g_current != nullptr ? g_current->state() : machine().state();
+}
 
-bool MachineAlive() { return !g_destroyed; }
+bool MachineAlive() {
+    return !g_destroyed;
+}
 
-std::uintptr_t NextHandleValue() { return ++g_nextHandle; }
+std::uintptr_t NextHandleValue() {
+    return ++g_nextHandle;
+}
 
 Machine& machine() {
     static Machine instance;
@@ -96,7 +109,8 @@ void Machine::Reset(const MachineConfig& config) {
     AddDirectory("C:\\");
     AddDirectory(config.currentDirectory);
     AddDirectory(config.windowsDirectory);
-    AddFile(config.exePath, std::vector<std::uint8_t>(config.exePath.begin(), config.exePath.end()));
+    AddFile(config.exePath,
+            std::vector<std::uint8_t>(config.exePath.begin(), config.exePath.end()));
 
     RandSeed = 0;
     s.application = std::make_unique<TApplication>();
@@ -105,7 +119,9 @@ void Machine::Reset(const MachineConfig& config) {
     ::Screen = s.screen.get();
 }
 
-const MachineConfig& Machine::Config() const { return state_->config; }
+const MachineConfig& Machine::Config() const {
+    return state_->config;
+}
 
 int Machine::RunProgram(const std::function<void()>& entry) {
     auto& s = *state_;
@@ -132,17 +148,29 @@ int Machine::RunProgram(const std::function<void()>& entry) {
     return s.runEnd == RunEnd::Exited ? s.exitCode : -1;
 }
 
-int Machine::RunProgram(void (*entry)()) { return RunProgram(std::function<void()>(entry)); }
+int Machine::RunProgram(void (*entry)()) {
+    return RunProgram(std::function<void()>(entry));
+}
 
-RunEnd Machine::HowRunEnded() const { return state_->runEnd; }
+RunEnd Machine::HowRunEnded() const {
+    return state_->runEnd;
+}
 
-int Machine::ExitCode() const { return state_->runEnd == RunEnd::Exited ? state_->exitCode : -1; }
+int Machine::ExitCode() const {
+    return state_->runEnd == RunEnd::Exited ? state_->exitCode : -1;
+}
 
-std::uint64_t Machine::Now() const { return state_->now; }
+std::uint64_t Machine::Now() const {
+    return state_->now;
+}
 
-void Machine::SetTimeLimit(std::uint64_t milliseconds) { state_->timeLimit = milliseconds; }
+void Machine::SetTimeLimit(std::uint64_t milliseconds) {
+    state_->timeLimit = milliseconds;
+}
 
-void Machine::SetProcessMessagesCost(std::uint64_t milliseconds) { state_->pumpCost = milliseconds; }
+void Machine::SetProcessMessagesCost(std::uint64_t milliseconds) {
+    state_->pumpCost = milliseconds;
+}
 
 void Machine::At(std::uint64_t time, std::function<void()> action) {
     auto& s = *state_;
@@ -152,18 +180,21 @@ void Machine::At(std::uint64_t time, std::function<void()> action) {
 LRESULT Machine::SendSysCommand(HWND window, WPARAM command) {
     WindowState* target = FindWindowState(window);
     if (target == nullptr || target->kind != WindowKind::Form) {
-        state_->recorder.dispatches.push_back({state_->now, window, WM_SYSCOMMAND, command, 0, 0, false});
+        state_->recorder.dispatches.push_back(
+                {state_->now, window, WM_SYSCOMMAND, command, 0, 0, false});
         return 0;
     }
     const LRESULT result = SendToForm(*target, WM_SYSCOMMAND, command, 0);
-    state_->recorder.dispatches.push_back({state_->now, window, WM_SYSCOMMAND, command, 0, result, true});
+    state_->recorder.dispatches.push_back(
+            {state_->now, window, WM_SYSCOMMAND, command, 0, result, true});
     return result;
 }
 
 void Machine::DeactivateApplication() {
     auto& s = *state_;
     s.otherApplicationActive = true;
-    if (s.active == nullptr) return;
+    if (s.active == nullptr)
+        return;
     QueuedMessage message;
     message.window = s.active;
     message.message = kWmActivate;
@@ -172,7 +203,9 @@ void Machine::DeactivateApplication() {
     s.active = nullptr;
 }
 
-void Machine::ActivateWindow(HWND window) { Activate(window); }
+void Machine::ActivateWindow(HWND window) {
+    Activate(window);
+}
 
 HWND Machine::CreateHostWindow(const TRect& screenRect, bool visible) {
     WindowState window;
@@ -181,76 +214,105 @@ HWND Machine::CreateHostWindow(const TRect& screenRect, bool visible) {
     window.client = screenRect;
     window.fill = kHostColour;
     const HWND handle = AddWindow(window);
-    if (visible) SetWindowVisible(handle, true);
+    if (visible)
+        SetWindowVisible(handle, true);
     return handle;
 }
 
 void Machine::ShowHostWindow(HWND window, bool visible) {
     const WindowState* host = FindWindowState(window);
-    if (host == nullptr || host->kind != WindowKind::Host) return;
+    if (host == nullptr || host->kind != WindowKind::Host)
+        return;
     SetWindowVisible(window, visible);
 }
 
 void Machine::DestroyHostWindow(HWND window) {
     const WindowState* host = FindWindowState(window);
-    if (host == nullptr || host->kind != WindowKind::Host) return;
+    if (host == nullptr || host->kind != WindowKind::Host)
+        return;
     DestroyWindowTree(window);
 }
 
 std::optional<WindowInfo> Machine::Window(HWND window) const {
     const WindowState* w = FindWindowState(window);
-    if (w == nullptr) return std::nullopt;
-    return WindowInfo{w->handle, w->parent, WindowScreenRect(*w), ClientScreenRect(*w), w->visible,
-                      w->kind == WindowKind::Host, w->text};
+    if (w == nullptr)
+        return std::nullopt;
+    return WindowInfo{w->handle,
+                      w->parent,
+                      WindowScreenRect(*w),
+                      ClientScreenRect(*w),
+                      w->visible,
+                      w->kind == WindowKind::Host,
+                      w->text};
 }
 
 std::vector<HWND> Machine::TopLevelWindows() const {
     std::vector<const WindowState*> forms;
     for (const auto& [key, window] : state_->windows) {
-        if (window.kind == WindowKind::Form) forms.push_back(&window);
+        if (window.kind == WindowKind::Form)
+            forms.push_back(&window);
     }
-    std::sort(forms.begin(), forms.end(), [](const WindowState* a, const WindowState* b) { return a->order < b->order; });
+    std::sort(forms.begin(), forms.end(),
+              [](const WindowState* a, const WindowState* b) { return a->order < b->order; });
     std::vector<HWND> result;
-    for (const WindowState* form : forms) result.push_back(form->handle);
+    for (const WindowState* form : forms)
+        result.push_back(form->handle);
     return result;
 }
 
 std::vector<HWND> Machine::ChildWindows(HWND parent) const {
     std::vector<const WindowState*> children;
     for (const auto& [key, window] : state_->windows) {
-        if (window.kind == WindowKind::Child && window.parent == parent) children.push_back(&window);
+        if (window.kind == WindowKind::Child && window.parent == parent)
+            children.push_back(&window);
     }
     std::sort(children.begin(), children.end(),
               [](const WindowState* a, const WindowState* b) { return a->order < b->order; });
     std::vector<HWND> result;
-    for (const WindowState* child : children) result.push_back(child->handle);
+    for (const WindowState* child : children)
+        result.push_back(child->handle);
     return result;
 }
 
-HWND Machine::ActiveWindow() const { return state_->active; }
+HWND Machine::ActiveWindow() const {
+    return state_->active;
+}
 
 HWND Machine::FocusWindow() const {
     const WindowState* active = FindWindowState(state_->active);
-    if (active == nullptr) return nullptr;
+    if (active == nullptr)
+        return nullptr;
     return active->focus != nullptr ? active->focus : active->handle;
 }
 
 void Machine::SetEditText(HWND window, const std::string& text) {
     WindowState* w = FindWindowState(window);
-    if (w == nullptr) return;
+    if (w == nullptr)
+        return;
     w->text = text;
-    if (w->kind == WindowKind::Child && IsShown(*w)) PaintChild(*w);
+    if (w->kind == WindowKind::Child && IsShown(*w))
+        PaintChild(*w);
 }
 
-void Machine::SetTimerLimit(int timers) { state_->timerLimit = timers; }
+void Machine::SetTimerLimit(int timers) {
+    state_->timerLimit = timers;
+}
 
-int Machine::ActiveTimers() const { return static_cast<int>(state_->timers.size()); }
+int Machine::ActiveTimers() const {
+    return static_cast<int>(state_->timers.size());
+}
 
-int Machine::CursorDisplayCount() const { return state_->cursorCount; }
+int Machine::CursorDisplayCount() const {
+    return state_->cursorCount;
+}
 
-Recorder& Machine::recorder() { return state_->recorder; }
+Recorder& Machine::recorder() {
+    return state_->recorder;
+}
 
-const Recorder& Machine::recorder() const { return state_->recorder; }
+const Recorder& Machine::recorder() const {
+    return state_->recorder;
+}
 
 void Recorder::Clear() {
     lines.clear();

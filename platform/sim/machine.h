@@ -136,7 +136,7 @@ struct TextRecord {
     HDC dc;
     int x, y;
     std::string text;
-    TRect box;  // the pixels the text covers
+    TRect box;                              // the pixels the text covers
     std::uint32_t fontColour, brushColour;  // 0x00RRGGBB
 };
 enum class PaintKind { Message, Explicit };
@@ -188,7 +188,8 @@ struct DispatchRecord {
 };
 struct ResourceRecord {
     std::uint64_t time;
-    std::string call;  // "FindResourceA", "LoadResource", "LockResource", "SizeofResource", "FreeResource"
+    std::string call;  // "FindResourceA", "LoadResource", "LockResource", "SizeofResource",
+                       // "FreeResource"
     std::string name;
     bool succeeded;
 };
@@ -331,11 +332,14 @@ public:
                           const std::vector<std::uint8_t>& data);
     void SetRegistryDword(const std::string& path, const std::string& name, std::uint32_t value);
     /// A REG_SZ value holding text and its terminating zero.
-    void SetRegistryString(const std::string& path, const std::string& name, const std::string& text);
+    void SetRegistryString(const std::string& path, const std::string& name,
+                           const std::string& text);
     void DeleteRegistryValue(const std::string& path, const std::string& name);
-    std::optional<RegistryValue> GetRegistryValue(const std::string& path, const std::string& name) const;
+    std::optional<RegistryValue> GetRegistryValue(const std::string& path,
+                                                  const std::string& name) const;
     /// The value when it is a REG_DWORD of 4 bytes.
-    std::optional<std::int32_t> RegistryDword(const std::string& path, const std::string& name) const;
+    std::optional<std::int32_t> RegistryDword(const std::string& path,
+                                              const std::string& name) const;
     /// Full access to the key is refused (read access allowed), so its values cannot be written.
     void SetRegistryKeyReadOnly(const std::string& path, bool readOnly);
     /// The key cannot be opened at all.

@@ -28,7 +28,8 @@ constexpr std::uint32_t kMaximumInterval = 0x7FFFFFFF;
 void RefreshTimers() {
     auto& s = State();
     for (auto& [id, timer] : s.timers) {
-        if (timer.nextDue > s.now) continue;
+        if (timer.nextDue > s.now)
+            continue;
         if (!timer.pending) {
             timer.pending = true;
             timer.pendingDue = timer.nextDue;
@@ -40,16 +41,21 @@ void RefreshTimers() {
 
 }  // namespace
 
-void Post(const QueuedMessage& message) { State().queue.push_back(message); }
+void Post(const QueuedMessage& message) {
+    State().queue.push_back(message);
+}
 
-void StopProgram(RunEnd reason) { throw MachineStop{reason}; }
+void StopProgram(RunEnd reason) {
+    throw MachineStop{reason};
+}
 
 void RunDueWorldEvents() {
     auto& s = State();
     while (!s.world.empty() && s.world.begin()->first.first <= s.now) {
         auto action = std::move(s.world.begin()->second);
         s.world.erase(s.world.begin());
-        if (action) action();
+        if (action)
+            action();
     }
 }
 
@@ -70,7 +76,8 @@ bool NextEventTime(std::uint64_t& time) {
         any = true;
     }
     for (const auto& [id, timer] : s.timers) {
-        if (!any || timer.nextDue < time) time = timer.nextDue;
+        if (!any || timer.nextDue < time)
+            time = timer.nextDue;
         any = true;
     }
     return any;
@@ -86,8 +93,10 @@ bool TakeMessage(QueuedMessage& message) {
     }
     WindowState* paint = nullptr;
     for (auto& [key, window] : s.windows) {
-        if (!window.hasInvalid || !IsShown(window)) continue;
-        if (paint == nullptr || window.order < paint->order) paint = &window;
+        if (!window.hasInvalid || !IsShown(window))
+            continue;
+        if (paint == nullptr || window.order < paint->order)
+            paint = &window;
     }
     if (paint != nullptr) {
         message = QueuedMessage();
@@ -99,7 +108,8 @@ bool TakeMessage(QueuedMessage& message) {
     TimerState* due = nullptr;
     int dueId = 0;
     for (auto& [id, timer] : s.timers) {
-        if (!timer.pending) continue;
+        if (!timer.pending)
+            continue;
         if (due == nullptr || timer.pendingDue < due->pendingDue) {
             due = &timer;
             dueId = id;
@@ -121,7 +131,8 @@ LRESULT SendToForm(WindowState& window, UINT messageId, WPARAM wParam, LPARAM lP
     message.Msg = messageId;
     message.WParam = wParam;
     message.LParam = lParam;
-    if (form == nullptr) return 0;
+    if (form == nullptr)
+        return 0;
     Application->CallHandler([&] { form->Dispatch(message); });
     return message.Result;
 }
@@ -131,22 +142,26 @@ void DispatchMessage(const QueuedMessage& queued) {
     QueuedMessage message = queued;
     if (message.toFocus) {
         message.window = KeyboardFocus();
-        if (message.window == nullptr) return;
+        if (message.window == nullptr)
+            return;
     }
     if (message.message == kWmTimer && message.window == nullptr) {
         const auto it = s.timers.find(message.timerId);
-        if (it == s.timers.end()) return;
+        if (it == s.timers.end())
+            return;
         TTimer* timer = it->second.timer;
         s.recorder.timers.push_back({s.now, timer, TimerAction::Event, it->second.interval});
-        if (timer->OnTimer) Application->CallHandler([&] { timer->OnTimer(timer); });
+        if (timer->OnTimer)
+            Application->CallHandler([&] { timer->OnTimer(timer); });
         return;
     }
     WindowState* window = FindWindowState(message.window);
-    const bool takes = window != nullptr && (window->kind == WindowKind::Form || window->kind == WindowKind::Child);
+    const bool takes = window != nullptr &&
+                       (window->kind == WindowKind::Form || window->kind == WindowKind::Child);
     if (!takes) {
         if (message.recordResult) {
-            s.recorder.dispatches.push_back(
-                {s.now, message.window, message.message, message.wParam, message.lParam, 0, false});
+            s.recorder.dispatches.push_back({s.now, message.window, message.message, message.wParam,
+                                             message.lParam, 0, false});
         }
         return;
     }
@@ -162,19 +177,21 @@ void DispatchMessage(const QueuedMessage& queued) {
         // A paint that the window's handler did not take is dropped, as validating it would.
         if (message.message == kWmPaint) {
             WindowState* after = FindWindowState(handle);
-            if (after != nullptr && after->invalidSerial == serial) after->hasInvalid = false;
+            if (after != nullptr && after->invalidSerial == serial)
+                after->hasInvalid = false;
         }
     }
     s.currentShift = previousShift;
     if (message.recordResult) {
-        s.recorder.dispatches.push_back(
-            {s.now, message.window, message.message, message.wParam, message.lParam, result, true});
+        s.recorder.dispatches.push_back({s.now, message.window, message.message, message.wParam,
+                                         message.lParam, result, true});
     }
 }
 
 int StartTimer(TTimer* timer, std::uint32_t interval) {
     auto& s = State();
-    if (static_cast<int>(s.timers.size()) >= s.timerLimit) return 0;
+    if (static_cast<int>(s.timers.size()) >= s.timerLimit)
+        return 0;
     const std::uint32_t period = std::clamp(interval, kMinimumInterval, kMaximumInterval);
     const int id = static_cast<int>(NextHandleValue());
     TimerState state;
@@ -189,7 +206,8 @@ int StartTimer(TTimer* timer, std::uint32_t interval) {
 void StopTimer(int id) {
     auto& s = State();
     const auto it = s.timers.find(id);
-    if (it == s.timers.end()) return;
+    if (it == s.timers.end())
+        return;
     s.recorder.timers.push_back({s.now, it->second.timer, TimerAction::Stop, it->second.interval});
     s.timers.erase(it);
 }

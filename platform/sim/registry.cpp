@@ -19,13 +19,15 @@ std::vector<std::string> SplitKeyPath(const std::string& path) {
     std::string part;
     for (const char c : path) {
         if (c == '\\') {
-            if (!part.empty()) parts.push_back(part);
+            if (!part.empty())
+                parts.push_back(part);
             part.clear();
         } else {
             part += c;
         }
     }
-    if (!part.empty()) parts.push_back(part);
+    if (!part.empty())
+        parts.push_back(part);
     return parts;
 }
 
@@ -33,7 +35,8 @@ RegistryKey* FindKey(const std::string& path) {
     RegistryKey* key = &State().hive;
     for (const std::string& part : SplitKeyPath(path)) {
         const auto it = key->subkeys.find(UpperKey(part));
-        if (it == key->subkeys.end()) return nullptr;
+        if (it == key->subkeys.end())
+            return nullptr;
         key = it->second.get();
     }
     return key;
@@ -60,7 +63,8 @@ RegistryKey* MakeKey(const std::string& path, bool honourRefusals) {
 
 void StoreValue(RegistryKey& key, const std::string& name, const RegistryValue& value) {
     auto& slot = key.values[UpperKey(name)];
-    if (slot.first.empty()) slot.first = name;
+    if (slot.first.empty())
+        slot.first = name;
     slot.second = value;
 }
 
@@ -71,44 +75,58 @@ const RegistryValue* FindValue(const RegistryKey& key, const std::string& name) 
 
 }  // namespace
 
-void Machine::CreateRegistryKey(const std::string& path) { MakeKey(path, false); }
+void Machine::CreateRegistryKey(const std::string& path) {
+    MakeKey(path, false);
+}
 
-bool Machine::RegistryKeyExists(const std::string& path) const { return FindKey(path) != nullptr; }
+bool Machine::RegistryKeyExists(const std::string& path) const {
+    return FindKey(path) != nullptr;
+}
 
 void Machine::SetRegistryValue(const std::string& path, const std::string& name, std::uint32_t type,
                                const std::vector<std::uint8_t>& data) {
     StoreValue(*MakeKey(path, false), name, RegistryValue{type, data});
 }
 
-void Machine::SetRegistryDword(const std::string& path, const std::string& name, std::uint32_t value) {
+void Machine::SetRegistryDword(const std::string& path, const std::string& name,
+                               std::uint32_t value) {
     std::vector<std::uint8_t> data(4);
-    for (int i = 0; i < 4; ++i) data[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(value >> (8 * i));
+    for (int i = 0; i < 4; ++i)
+        data[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(value >> (8 * i));
     SetRegistryValue(path, name, kRegDword, data);
 }
 
-void Machine::SetRegistryString(const std::string& path, const std::string& name, const std::string& text) {
+void Machine::SetRegistryString(const std::string& path, const std::string& name,
+                                const std::string& text) {
     std::vector<std::uint8_t> data(text.begin(), text.end());
     data.push_back(0);
     SetRegistryValue(path, name, kRegSz, data);
 }
 
 void Machine::DeleteRegistryValue(const std::string& path, const std::string& name) {
-    if (RegistryKey* key = FindKey(path)) key->values.erase(UpperKey(name));
+    if (RegistryKey* key = FindKey(path))
+        key->values.erase(UpperKey(name));
 }
 
-std::optional<RegistryValue> Machine::GetRegistryValue(const std::string& path, const std::string& name) const {
+std::optional<RegistryValue> Machine::GetRegistryValue(const std::string& path,
+                                                       const std::string& name) const {
     const RegistryKey* key = FindKey(path);
-    if (key == nullptr) return std::nullopt;
+    if (key == nullptr)
+        return std::nullopt;
     const RegistryValue* value = FindValue(*key, name);
-    if (value == nullptr) return std::nullopt;
+    if (value == nullptr)
+        return std::nullopt;
     return *value;
 }
 
-std::optional<std::int32_t> Machine::RegistryDword(const std::string& path, const std::string& name) const {
+std::optional<std::int32_t> Machine::RegistryDword(const std::string& path,
+                                                   const std::string& name) const {
     const auto value = GetRegistryValue(path, name);
-    if (!value || value->type != kRegDword || value->data.size() != 4) return std::nullopt;
+    if (!value || value->type != kRegDword || value->data.size() != 4)
+        return std::nullopt;
     std::uint32_t bits = 0;
-    for (int i = 0; i < 4; ++i) bits |= static_cast<std::uint32_t>(value->data[static_cast<std::size_t>(i)]) << (8 * i);
+    for (int i = 0; i < 4; ++i)
+        bits |= static_cast<std::uint32_t>(value->data[static_cast<std::size_t>(i)]) << (8 * i);
     return static_cast<std::int32_t>(bits);
 }
 
@@ -116,9 +134,13 @@ void Machine::SetRegistryKeyReadOnly(const std::string& path, bool readOnly) {
     MakeKey(path, false)->readOnly = readOnly;
 }
 
-void Machine::SetRegistryKeyDenied(const std::string& path, bool denied) { MakeKey(path, false)->denied = denied; }
+void Machine::SetRegistryKeyDenied(const std::string& path, bool denied) {
+    MakeKey(path, false)->denied = denied;
+}
 
-void Machine::SetRegistryCannotCreateKeys(bool cannot) { state_->cannotCreateKeys = cannot; }
+void Machine::SetRegistryCannotCreateKeys(bool cannot) {
+    state_->cannotCreateKeys = cannot;
+}
 
 }  // namespace sim
 
@@ -130,17 +152,22 @@ struct TRegistry::Native {
 
 TRegistry::TRegistry() : native_(std::make_unique<Native>()) {}
 
-TRegistry::~TRegistry() { CloseKey(); }
+TRegistry::~TRegistry() {
+    CloseKey();
+}
 
 bool TRegistry::OpenKey(const String& Key, bool CanCreate) {
     sim::RegistryKey* key = sim::FindKey(Key);
     bool writable = false;
     if (!CanCreate) {
-        if (key == nullptr || key->denied) return false;
+        if (key == nullptr || key->denied)
+            return false;
         writable = !key->readOnly;
     } else {
-        if (key == nullptr) key = sim::MakeKey(Key, true);
-        if (key == nullptr || key->denied || key->readOnly) return false;
+        if (key == nullptr)
+            key = sim::MakeKey(Key, true);
+        if (key == nullptr || key->denied || key->readOnly)
+            return false;
         writable = true;
     }
     native_->open = true;
@@ -156,21 +183,24 @@ void TRegistry::CloseKey() {
 }
 
 int TRegistry::ReadInteger(const String& Name) {
-    const sim::RegistryKey* key = native_->open && sim::MachineAlive() ? sim::FindKey(native_->path) : nullptr;
+    const sim::RegistryKey* key =
+            native_->open && sim::MachineAlive() ? sim::FindKey(native_->path) : nullptr;
     const sim::RegistryValue* value = key != nullptr ? sim::FindValue(*key, Name) : nullptr;
     if (value == nullptr || value->data.size() > 4) {
         throw ERegistryException(FormatText("Failed to get data for '%s'", Name));
     }
-    if (value->type != sim::kRegDword) throw ERegistryException(FormatText("Invalid data type for '%s'", Name));
+    if (value->type != sim::kRegDword)
+        throw ERegistryException(FormatText("Invalid data type for '%s'", Name));
     std::uint32_t bits = 0;
-    for (std::size_t i = 0; i < value->data.size(); ++i) bits |= static_cast<std::uint32_t>(value->data[i]) << (8 * i);
+    for (std::size_t i = 0; i < value->data.size(); ++i)
+        bits |= static_cast<std::uint32_t>(value->data[i]) << (8 * i);
     return static_cast<int>(bits);
 }
 
 namespace {
 
-void WriteValue(bool open, bool writable, const std::string& path, const String& name, std::uint32_t type,
-                const std::vector<std::uint8_t>& data) {
+void WriteValue(bool open, bool writable, const std::string& path, const String& name,
+                std::uint32_t type, const std::vector<std::uint8_t>& data) {
     sim::RegistryKey* key = open && writable ? sim::FindKey(path) : nullptr;
     if (key == nullptr || key->readOnly || key->denied) {
         throw ERegistryException(FormatText("Failed to set data for '%s'", name));
@@ -183,7 +213,8 @@ void WriteValue(bool open, bool writable, const std::string& path, const String&
 void TRegistry::WriteInteger(const String& Name, int Value) {
     const auto bits = static_cast<std::uint32_t>(Value);
     std::vector<std::uint8_t> data(4);
-    for (int i = 0; i < 4; ++i) data[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(bits >> (8 * i));
+    for (int i = 0; i < 4; ++i)
+        data[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(bits >> (8 * i));
     WriteValue(native_->open, native_->writable, native_->path, Name, sim::kRegDword, data);
 }
 

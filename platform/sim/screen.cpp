@@ -6,17 +6,27 @@
 
 #include "platform/sim/state.h"
 
-int TScreen::Width() const { return sim::State().framebuffer.width; }
+int TScreen::Width() const {
+    return sim::State().framebuffer.width;
+}
 
-int TScreen::Height() const { return sim::State().framebuffer.height; }
+int TScreen::Height() const {
+    return sim::State().framebuffer.height;
+}
 
-int TScreen::PixelsPerInch() const { return sim::State().config.pixelsPerInch; }
+int TScreen::PixelsPerInch() const {
+    return sim::State().config.pixelsPerInch;
+}
 
 namespace sim {
 
-int Machine::ScreenWidth() const { return state_->framebuffer.width; }
+int Machine::ScreenWidth() const {
+    return state_->framebuffer.width;
+}
 
-int Machine::ScreenHeight() const { return state_->framebuffer.height; }
+int Machine::ScreenHeight() const {
+    return state_->framebuffer.height;
+}
 
 void Machine::SetScreenSize(int width, int height) {
     auto& s = *state_;
@@ -27,11 +37,13 @@ void Machine::SetScreenSize(int width, int height) {
     }
     std::vector<WindowState*> shown;
     for (auto& [key, window] : s.windows) {
-        if ((window.kind == WindowKind::Form || window.kind == WindowKind::Host) && window.visible) {
+        if ((window.kind == WindowKind::Form || window.kind == WindowKind::Host) &&
+            window.visible) {
             shown.push_back(&window);
         }
     }
-    std::sort(shown.begin(), shown.end(), [](const WindowState* a, const WindowState* b) { return a->z < b->z; });
+    std::sort(shown.begin(), shown.end(),
+              [](const WindowState* a, const WindowState* b) { return a->z < b->z; });
     for (WindowState* window : shown) {
         if (window->kind == WindowKind::Host) {
             Surface surface;
@@ -45,7 +57,8 @@ void Machine::SetScreenSize(int width, int height) {
                                        window->client.Bottom - window->client.Top));
     }
     for (auto& [key, window] : s.windows) {
-        if (window.kind != WindowKind::Form) continue;
+        if (window.kind != WindowKind::Form)
+            continue;
         QueuedMessage message;
         message.window = window.handle;
         message.message = kWmDisplayChange;
@@ -58,13 +71,15 @@ void Machine::SetScreenSize(int width, int height) {
 
 std::uint32_t Machine::Pixel(int x, int y) const {
     const PixelBuffer& screen = state_->framebuffer;
-    if (x < 0 || y < 0 || x >= screen.width || y >= screen.height) return 0;
+    if (x < 0 || y < 0 || x >= screen.width || y >= screen.height)
+        return 0;
     return screen.Row(y)[x];
 }
 
 void Machine::SetPixel(int x, int y, std::uint32_t colour) {
     PixelBuffer& screen = state_->framebuffer;
-    if (x < 0 || y < 0 || x >= screen.width || y >= screen.height) return;
+    if (x < 0 || y < 0 || x >= screen.width || y >= screen.height)
+        return;
     screen.Row(y)[x] = colour;
 }
 
@@ -79,9 +94,11 @@ bool Machine::SaveScreen(const std::string& path) const {
     const PixelBuffer& screen = state_->framebuffer;
     std::error_code ignored;
     const std::filesystem::path folder = std::filesystem::path(path).parent_path();
-    if (!folder.empty()) std::filesystem::create_directories(folder, ignored);
+    if (!folder.empty())
+        std::filesystem::create_directories(folder, ignored);
     std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) return false;
+    if (file == nullptr)
+        return false;
     std::fprintf(file, "P6\n%d %d\n255\n", screen.width, screen.height);
     std::vector<unsigned char> row(static_cast<std::size_t>(screen.width) * 3);
     bool ok = true;

@@ -32,7 +32,9 @@ struct PixelBuffer {
     std::vector<std::uint32_t> pixels;
     void Reset(int newWidth, int newHeight, std::uint32_t fill);
     std::uint32_t* Row(int y) { return pixels.data() + static_cast<std::size_t>(y) * width; }
-    const std::uint32_t* Row(int y) const { return pixels.data() + static_cast<std::size_t>(y) * width; }
+    const std::uint32_t* Row(int y) const {
+        return pixels.data() + static_cast<std::size_t>(y) * width;
+    }
 };
 
 enum class WindowKind { Desktop, Form, Child, Host };
@@ -42,7 +44,7 @@ struct WindowState {
     HWND handle = nullptr;
     WindowKind kind = WindowKind::Host;
     ChildKind childKind = ChildKind::None;
-    TForm* form = nullptr;          // Form
+    TForm* form = nullptr;           // Form
     TWinControl* control = nullptr;  // Child
     HWND parent = nullptr;           // Child
     TRect rect;    // top-level: screen coordinates; child: its parent's client coordinates
@@ -55,10 +57,10 @@ struct WindowState {
     bool hasInvalid = false;
     TRect invalid;  // client coordinates
     std::uint64_t invalidSerial = 0;
-    std::uint64_t z = 0;      // larger is above
-    std::uint64_t order = 0;  // creation order
-    HWND focus = nullptr;     // a form's focused child
-    bool leftDown = false;    // left button went down here
+    std::uint64_t z = 0;            // larger is above
+    std::uint64_t order = 0;        // creation order
+    HWND focus = nullptr;           // a form's focused child
+    bool leftDown = false;          // left button went down here
     const void* pressed = nullptr;  // what the left button went down on (control or form)
 };
 
@@ -80,7 +82,9 @@ struct Surface {
     int originX = 0;
     int originY = 0;
     TRect clip;
-    bool Usable() const { return buffer != nullptr && clip.Left < clip.Right && clip.Top < clip.Bottom; }
+    bool Usable() const {
+        return buffer != nullptr && clip.Left < clip.Right && clip.Top < clip.Bottom;
+    }
 };
 
 struct QueuedMessage {
@@ -104,8 +108,9 @@ struct TimerState {
 
 struct RegistryKey {
     std::string name;
-    std::map<std::string, std::pair<std::string, RegistryValue>> values;  // upper-case name -> (name, value)
-    std::map<std::string, std::unique_ptr<RegistryKey>> subkeys;          // upper-case name
+    std::map<std::string, std::pair<std::string, RegistryValue>>
+            values;  // upper-case name -> (name, value)
+    std::map<std::string, std::unique_ptr<RegistryKey>> subkeys;  // upper-case name
     bool readOnly = false;
     bool denied = false;
 };

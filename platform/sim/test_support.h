@@ -31,7 +31,8 @@ inline std::string SaveScreenOfCurrentTest() {
     std::string name = info == nullptr ? std::string("unknown")
                                        : std::string(info->test_suite_name()) + "." + info->name();
     for (char& c : name) {
-        if (c == '/' || c == '\\' || c == ':') c = '_';
+        if (c == '/' || c == '\\' || c == ':')
+            c = '_';
     }
     const std::string directory = TestScreensDirectory();
     std::error_code ignored;
@@ -47,7 +48,8 @@ protected:
     virtual MachineConfig Config() const { return MachineConfig(); }
     void SetUp() override { machine().Reset(Config()); }
     void TearDown() override {
-        if (HasFailure()) SaveScreenOfCurrentTest();
+        if (HasFailure())
+            SaveScreenOfCurrentTest();
     }
     Machine& m = machine();
 };

@@ -8,10 +8,13 @@ struct TTimer::Native {
     int id = 0;
 };
 
-TTimer::TTimer(TForm* /*Owner*/) : native_(std::make_unique<Native>()) { Update(); }
+TTimer::TTimer(TForm* /*Owner*/) : native_(std::make_unique<Native>()) {
+    Update();
+}
 
 TTimer::~TTimer() {
-    if (sim::MachineAlive() && native_->id != 0) sim::StopTimer(native_->id);
+    if (sim::MachineAlive() && native_->id != 0)
+        sim::StopTimer(native_->id);
 }
 
 void TTimer::Update() {
@@ -19,7 +22,9 @@ void TTimer::Update() {
         sim::StopTimer(native_->id);
         native_->id = 0;
     }
-    if (!enabled_ || interval_ == 0) return;
+    if (!enabled_ || interval_ == 0)
+        return;
     native_->id = sim::StartTimer(this, interval_);
-    if (native_->id == 0) throw EOutOfResources("Not enough timers available");
+    if (native_->id == 0)
+        throw EOutOfResources("Not enough timers available");
 }

@@ -5,15 +5,20 @@
 #include "platform/sim/state.h"
 #include "platform/winapi.h"
 
-BOOL BitBlt(HDC target, int x, int y, int width, int height, HDC source, int sourceX, int sourceY, DWORD operation) {
+BOOL BitBlt(HDC target, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
+            DWORD operation) {
     auto& s = sim::State();
     ++s.recorder.bitBltCount;
     if (s.recorder.recordBitBlts) {
-        s.recorder.bitBlts.push_back({s.now, target, x, y, width, height, source, sourceX, sourceY, operation});
+        s.recorder.bitBlts.push_back(
+                {s.now, target, x, y, width, height, source, sourceX, sourceY, operation});
     }
     const sim::DeviceContext* dest = sim::FindDc(target);
     const sim::DeviceContext* from = sim::FindDc(source);
-    if (operation != SRCCOPY || dest == nullptr || dest->released || from == nullptr || from->released) return 0;
-    sim::CopyBlock(sim::SurfaceOf(target), x, y, width, height, sim::SurfaceOf(source), sourceX, sourceY);
+    if (operation != SRCCOPY || dest == nullptr || dest->released || from == nullptr ||
+        from->released)
+        return 0;
+    sim::CopyBlock(sim::SurfaceOf(target), x, y, width, height, sim::SurfaceOf(source), sourceX,
+                   sourceY);
     return 1;
 }

@@ -23,9 +23,13 @@ constexpr DWORD kErrorInvalidParameter = 87;
 constexpr DWORD kErrorResourceTypeNotFound = 1813;
 constexpr DWORD kErrorResourceNameNotFound = 1814;
 
-std::uintptr_t Value(const void* handle) { return reinterpret_cast<std::uintptr_t>(handle); }
+std::uintptr_t Value(const void* handle) {
+    return reinterpret_cast<std::uintptr_t>(handle);
+}
 
-bool IsIntegerResource(LPCSTR name) { return Value(name) < 0x10000; }
+bool IsIntegerResource(LPCSTR name) {
+    return Value(name) < 0x10000;
+}
 
 void RecordResource(const char* call, const std::string& name, bool succeeded) {
     auto& s = sim::State();
@@ -35,20 +39,23 @@ void RecordResource(const char* call, const std::string& name, bool succeeded) {
 const sim::ResourceHandle* FindResourceHandle(HRSRC resource) {
     auto& handles = sim::State().resourceHandles;
     const std::uintptr_t value = Value(resource);
-    if (value < 0x30000 || value - 0x30000 >= handles.size()) return nullptr;
+    if (value < 0x30000 || value - 0x30000 >= handles.size())
+        return nullptr;
     return &handles[value - 0x30000];
 }
 
 std::string NameOfData(const void* data) {
     for (const auto& handle : sim::State().resourceHandles) {
-        if (handle.data == data) return handle.name;
+        if (handle.data == data)
+            return handle.name;
     }
     return std::string();
 }
 
 }  // namespace
 
-HANDLE CreateSemaphoreA(LPSECURITY_ATTRIBUTES /*attributes*/, LONG initialCount, LONG maximumCount, LPCSTR name) {
+HANDLE CreateSemaphoreA(LPSECURITY_ATTRIBUTES /*attributes*/, LONG initialCount, LONG maximumCount,
+                        LPCSTR name) {
     auto& s = sim::State();
     if (s.semaphoreCreationFails) {
         s.lastError = ERROR_ACCESS_DENIED;
@@ -62,14 +69,18 @@ HANDLE CreateSemaphoreA(LPSECURITY_ATTRIBUTES /*attributes*/, LONG initialCount,
     const std::string key = name != nullptr ? std::string(name) : std::string();
     s.kernelHandles[Value(handle)] = key;
     s.lastError = 0;
-    if (name == nullptr) return handle;
+    if (name == nullptr)
+        return handle;
     auto& object = s.namedObjects[key];
-    if (object.handles > 0 || object.heldElsewhere) s.lastError = ERROR_ALREADY_EXISTS;
+    if (object.handles > 0 || object.heldElsewhere)
+        s.lastError = ERROR_ALREADY_EXISTS;
     ++object.handles;
     return handle;
 }
 
-DWORD GetLastError() { return sim::State().lastError; }
+DWORD GetLastError() {
+    return sim::State().lastError;
+}
 
 BOOL CloseHandle(HANDLE object) {
     auto& s = sim::State();
@@ -80,7 +91,8 @@ BOOL CloseHandle(HANDLE object) {
     }
     if (!it->second.empty()) {
         const auto named = s.namedObjects.find(it->second);
-        if (named != s.namedObjects.end() && --named->second.handles <= 0 && !named->second.heldElsewhere) {
+        if (named != s.namedObjects.end() && --named->second.handles <= 0 &&
+            !named->second.heldElsewhere) {
             s.namedObjects.erase(named);
         }
     }
@@ -90,7 +102,8 @@ BOOL CloseHandle(HANDLE object) {
 
 HRSRC FindResourceA(HMODULE module, LPCSTR name, LPCSTR type) {
     auto& s = sim::State();
-    const std::string shownName = IsIntegerResource(name) ? std::string("#") + std::to_string(Value(name)) : name;
+    const std::string shownName =
+            IsIntegerResource(name) ? std::string("#") + std::to_string(Value(name)) : name;
     const bool moduleKnown = module == nullptr || module == HInstance;
     if (!moduleKnown || IsIntegerResource(type) || sim::UpperKey(type) != "JPEG") {
         s.lastError = kErrorResourceTypeNotFound;
@@ -122,8 +135,10 @@ HRSRC FindResourceA(HMODULE module, LPCSTR name, LPCSTR type) {
 
 HGLOBAL LoadResource(HMODULE /*module*/, HRSRC resource) {
     const sim::ResourceHandle* handle = FindResourceHandle(resource);
-    RecordResource("LoadResource", handle != nullptr ? handle->name : std::string(), handle != nullptr);
-    if (handle == nullptr) return nullptr;
+    RecordResource("LoadResource", handle != nullptr ? handle->name : std::string(),
+                   handle != nullptr);
+    if (handle == nullptr)
+        return nullptr;
     return const_cast<std::uint8_t*>(handle->data);
 }
 
@@ -134,7 +149,8 @@ LPVOID LockResource(HGLOBAL data) {
 
 DWORD SizeofResource(HMODULE /*module*/, HRSRC resource) {
     const sim::ResourceHandle* handle = FindResourceHandle(resource);
-    RecordResource("SizeofResource", handle != nullptr ? handle->name : std::string(), handle != nullptr);
+    RecordResource("SizeofResource", handle != nullptr ? handle->name : std::string(),
+                   handle != nullptr);
     return handle != nullptr ? handle->size : 0;
 }
 
@@ -156,7 +172,8 @@ void Sleep(DWORD milliseconds) {
 UINT GetWindowsDirectoryA(LPSTR buffer, UINT size) {
     const std::string& directory = sim::State().config.windowsDirectory;
     const auto length = static_cast<UINT>(directory.size());
-    if (buffer == nullptr || size <= length) return length + 1;
+    if (buffer == nullptr || size <= length)
+        return length + 1;
     directory.copy(buffer, length);
     buffer[length] = '\0';
     return length;
@@ -222,33 +239,47 @@ BOOL WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR
     }
     const std::string fileKey = sim::UpperKey(path);
     const auto existing = s.files.find(fileKey);
-    const std::string text =
-        existing != s.files.end() ? std::string(existing->second.bytes.begin(), existing->second.bytes.end()) : std::string();
+    const std::string text = existing != s.files.end() ? std::string(existing->second.bytes.begin(),
+                                                                     existing->second.bytes.end())
+                                                       : std::string();
     const std::string updated = sim::SetIniValue(text, section, key, value);
     const std::string stored = existing != s.files.end() ? existing->second.path : path;
-    s.files[fileKey] = sim::FileEntry{stored, std::vector<std::uint8_t>(updated.begin(), updated.end())};
+    s.files[fileKey] =
+            sim::FileEntry{stored, std::vector<std::uint8_t>(updated.begin(), updated.end())};
     s.lastError = 0;
     return 1;
 }
 
 namespace sim {
 
-void Machine::HoldSemaphoreElsewhere(const std::string& name) { state_->namedObjects[name].heldElsewhere = true; }
+void Machine::HoldSemaphoreElsewhere(const std::string& name) {
+    state_->namedObjects[name].heldElsewhere = true;
+}
 
 void Machine::ReleaseSemaphoreElsewhere(const std::string& name) {
     const auto it = state_->namedObjects.find(name);
-    if (it == state_->namedObjects.end()) return;
+    if (it == state_->namedObjects.end())
+        return;
     it->second.heldElsewhere = false;
-    if (it->second.handles <= 0) state_->namedObjects.erase(it);
+    if (it->second.handles <= 0)
+        state_->namedObjects.erase(it);
 }
 
-bool Machine::NamedObjectExists(const std::string& name) const { return state_->namedObjects.count(name) != 0; }
+bool Machine::NamedObjectExists(const std::string& name) const {
+    return state_->namedObjects.count(name) != 0;
+}
 
-void Machine::SetSemaphoreCreationFails(bool fails) { state_->semaphoreCreationFails = fails; }
+void Machine::SetSemaphoreCreationFails(bool fails) {
+    state_->semaphoreCreationFails = fails;
+}
 
-int Machine::OpenKernelHandles() const { return static_cast<int>(state_->kernelHandles.size()); }
+int Machine::OpenKernelHandles() const {
+    return static_cast<int>(state_->kernelHandles.size());
+}
 
-void Machine::HideResource(const std::string& name) { state_->hiddenResources.insert(UpperKey(name)); }
+void Machine::HideResource(const std::string& name) {
+    state_->hiddenResources.insert(UpperKey(name));
+}
 
 void Machine::ReplaceResource(const std::string& name, const std::vector<std::uint8_t>& bytes) {
     state_->replacedResources[UpperKey(name)] = bytes;

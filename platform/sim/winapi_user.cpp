@@ -31,18 +31,25 @@ HDC NewWindowDc(HWND window, sim::DcKind kind) {
 
 }  // namespace
 
-HWND GetDesktopWindow() { return sim::State().desktop; }
+HWND GetDesktopWindow() {
+    return sim::State().desktop;
+}
 
-HDC GetWindowDC(HWND window) { return NewWindowDc(window, sim::DcKind::Window); }
+HDC GetWindowDC(HWND window) {
+    return NewWindowDc(window, sim::DcKind::Window);
+}
 
-HDC GetDC(HWND window) { return NewWindowDc(window, sim::DcKind::Client); }
+HDC GetDC(HWND window) {
+    return NewWindowDc(window, sim::DcKind::Client);
+}
 
 int ReleaseDC(HWND window, HDC dc) {
     auto& s = sim::State();
     sim::DeviceContext* context = sim::FindDc(dc);
     int result = 0;
     if (context != nullptr && context->fromGetDC && !context->released) {
-        const bool screenOfDesktop = context->kind == sim::DcKind::Screen && (window == nullptr || window == s.desktop);
+        const bool screenOfDesktop =
+                context->kind == sim::DcKind::Screen && (window == nullptr || window == s.desktop);
         if (context->window == window || screenOfDesktop) {
             context->released = true;
             result = 1;
@@ -57,7 +64,9 @@ BOOL IsWindowVisible(HWND window) {
     return state != nullptr && sim::IsShown(*state) ? 1 : 0;
 }
 
-BOOL IsWindow(HWND window) { return sim::FindWindowState(window) != nullptr ? 1 : 0; }
+BOOL IsWindow(HWND window) {
+    return sim::FindWindowState(window) != nullptr ? 1 : 0;
+}
 
 BOOL GetWindowRect(HWND window, LPRECT rect) {
     const sim::WindowState* state = sim::FindWindowState(window);
@@ -88,6 +97,7 @@ BOOL SystemParametersInfoA(UINT action, UINT param, PVOID data, UINT flags) {
         return 0;
     }
     s.screenSaverActive = param != 0;
-    if ((flags & SPIF_UPDATEINIFILE) != 0) s.screenSaverActiveSaved = s.screenSaverActive;
+    if ((flags & SPIF_UPDATEINIFILE) != 0)
+        s.screenSaverActiveSaved = s.screenSaverActive;
     return 1;
 }

@@ -16,7 +16,9 @@ constexpr std::uint32_t kCaptionColour = 0x0A246A;
 constexpr std::uint32_t kCaptionTextColour = 0xFFFFFF;
 constexpr int kCaptionFontHeight = -11;
 
-std::uintptr_t Key(const void* handle) { return reinterpret_cast<std::uintptr_t>(handle); }
+std::uintptr_t Key(const void* handle) {
+    return reinterpret_cast<std::uintptr_t>(handle);
+}
 
 TRect ScreenRect() {
     const auto& s = State();
@@ -33,7 +35,8 @@ Surface ScreenSurface(const TRect& screenArea) {
 }  // namespace
 
 WindowState* FindWindowState(HWND window) {
-    if (window == nullptr) return nullptr;
+    if (window == nullptr)
+        return nullptr;
     auto& windows = State().windows;
     const auto it = windows.find(Key(window));
     return it == windows.end() ? nullptr : &it->second;
@@ -50,29 +53,37 @@ HWND AddWindow(WindowState window) {
 }
 
 TRect WindowScreenRect(const WindowState& window) {
-    if (window.kind != WindowKind::Child) return window.rect;
+    if (window.kind != WindowKind::Child)
+        return window.rect;
     const WindowState* parent = FindWindowState(window.parent);
-    if (parent == nullptr) return window.rect;
+    if (parent == nullptr)
+        return window.rect;
     const TRect origin = ClientScreenRect(*parent);
     return Offset(window.rect, origin.Left, origin.Top);
 }
 
 TRect ClientScreenRect(const WindowState& window) {
-    if (window.kind != WindowKind::Child) return window.client;
+    if (window.kind != WindowKind::Child)
+        return window.client;
     return WindowScreenRect(window);
 }
 
 bool IsShown(const WindowState& window) {
-    if (!window.visible) return false;
-    if (window.kind != WindowKind::Child) return true;
+    if (!window.visible)
+        return false;
+    if (window.kind != WindowKind::Child)
+        return true;
     const WindowState* parent = FindWindowState(window.parent);
     return parent != nullptr && IsShown(*parent);
 }
 
-void RaiseWindow(WindowState& window) { window.z = ++State().zCounter; }
+void RaiseWindow(WindowState& window) {
+    window.z = ++State().zCounter;
+}
 
 void DrawFrame(const WindowState& window) {
-    if (!window.framed || !IsShown(window)) return;
+    if (!window.framed || !IsShown(window))
+        return;
     const Surface surface = ScreenSurface(window.rect);
     const TRect& r = window.rect;
     const TRect& c = window.client;
@@ -84,16 +95,18 @@ void DrawFrame(const WindowState& window) {
     FillArea(surface, caption, kCaptionColour);
     Surface captionSurface = surface;
     captionSurface.clip = Intersect(surface.clip, caption);
-    DrawTextBoxes(captionSurface, caption.Left + 4, caption.Top + 4, window.text, kCaptionFontHeight,
-                  kCaptionTextColour, kCaptionColour);
+    DrawTextBoxes(captionSurface, caption.Left + 4, caption.Top + 4, window.text,
+                  kCaptionFontHeight, kCaptionTextColour, kCaptionColour);
 }
 
 void InvalidateClient(WindowState& window, const TRect& area) {
-    if (window.kind != WindowKind::Form || !IsShown(window)) return;
+    if (window.kind != WindowKind::Form || !IsShown(window))
+        return;
     const TRect client = Rect(0, 0, window.client.Right - window.client.Left,
                               window.client.Bottom - window.client.Top);
     const TRect part = Intersect(area, client);
-    if (IsEmpty(part)) return;
+    if (IsEmpty(part))
+        return;
     window.invalid = window.hasInvalid ? Union(window.invalid, part) : part;
     window.hasInvalid = true;
     ++window.invalidSerial;
@@ -102,15 +115,19 @@ void InvalidateClient(WindowState& window, const TRect& area) {
 void Expose(const TRect& screenArea) {
     auto& s = State();
     const TRect area = Intersect(screenArea, ScreenRect());
-    if (IsEmpty(area)) return;
+    if (IsEmpty(area))
+        return;
     FillArea(ScreenSurface(area), area, kDesktopColour);
     std::vector<WindowState*> below;
     for (auto& [key, window] : s.windows) {
-        if (window.kind == WindowKind::Desktop || window.kind == WindowKind::Child) continue;
-        if (!window.visible || IsEmpty(Intersect(window.rect, area))) continue;
+        if (window.kind == WindowKind::Desktop || window.kind == WindowKind::Child)
+            continue;
+        if (!window.visible || IsEmpty(Intersect(window.rect, area)))
+            continue;
         below.push_back(&window);
     }
-    std::sort(below.begin(), below.end(), [](const WindowState* a, const WindowState* b) { return a->z < b->z; });
+    std::sort(below.begin(), below.end(),
+              [](const WindowState* a, const WindowState* b) { return a->z < b->z; });
     for (WindowState* window : below) {
         if (window->kind == WindowKind::Host) {
             FillArea(ScreenSurface(area), Intersect(window->rect, area), window->fill);
@@ -123,7 +140,8 @@ void Expose(const TRect& screenArea) {
 
 void SetWindowVisible(HWND handle, bool visible) {
     WindowState* window = FindWindowState(handle);
-    if (window == nullptr || window->visible == visible) return;
+    if (window == nullptr || window->visible == visible)
+        return;
     window->visible = visible;
     if (visible) {
         if (window->kind == WindowKind::Child) {
@@ -142,21 +160,25 @@ void SetWindowVisible(HWND handle, bool visible) {
     }
     window->hasInvalid = false;
     if (window->kind == WindowKind::Child) {
-        if (WindowState* parent = FindWindowState(window->parent)) InvalidateClient(*parent, window->rect);
+        if (WindowState* parent = FindWindowState(window->parent))
+            InvalidateClient(*parent, window->rect);
         return;
     }
     auto& s = State();
-    if (s.active == handle) s.active = nullptr;
+    if (s.active == handle)
+        s.active = nullptr;
     Expose(window->rect);
 }
 
 void MoveWindowTo(HWND handle, const TRect& rect, const TRect& client) {
     WindowState* window = FindWindowState(handle);
-    if (window == nullptr || (window->rect == rect && window->client == client)) return;
+    if (window == nullptr || (window->rect == rect && window->client == client))
+        return;
     const TRect old = window->rect;
     window->rect = rect;
     window->client = client;
-    if (!IsShown(*window)) return;
+    if (!IsShown(*window))
+        return;
     if (window->kind == WindowKind::Child) {
         if (WindowState* parent = FindWindowState(window->parent)) {
             InvalidateClient(*parent, old);
@@ -173,28 +195,36 @@ void MoveWindowTo(HWND handle, const TRect& rect, const TRect& client) {
 void DestroyWindowTree(HWND handle) {
     auto& s = State();
     WindowState* window = FindWindowState(handle);
-    if (window == nullptr || window->kind == WindowKind::Desktop) return;
+    if (window == nullptr || window->kind == WindowKind::Desktop)
+        return;
     std::vector<HWND> children;
     for (const auto& [key, child] : s.windows) {
-        if (child.parent == handle) children.push_back(child.handle);
+        if (child.parent == handle)
+            children.push_back(child.handle);
     }
-    for (HWND child : children) DestroyWindowTree(child);
+    for (HWND child : children)
+        DestroyWindowTree(child);
     window = FindWindowState(handle);
     const bool shown = IsShown(*window);
     const bool child = window->kind == WindowKind::Child;
     const TRect rect = window->rect;
     const HWND parent = window->parent;
     s.windows.erase(Key(handle));
-    if (s.active == handle) s.active = nullptr;
+    if (s.active == handle)
+        s.active = nullptr;
     for (auto& [key, other] : s.windows) {
-        if (other.focus == handle) other.focus = nullptr;
+        if (other.focus == handle)
+            other.focus = nullptr;
     }
     for (auto& [key, dc] : s.dcs) {
-        if (dc.window == handle) dc.released = true;
+        if (dc.window == handle)
+            dc.released = true;
     }
-    if (!shown) return;
+    if (!shown)
+        return;
     if (child) {
-        if (WindowState* p = FindWindowState(parent)) InvalidateClient(*p, rect);
+        if (WindowState* p = FindWindowState(parent))
+            InvalidateClient(*p, rect);
     } else {
         Expose(rect);
     }
@@ -204,16 +234,23 @@ HWND WindowAt(int x, int y) {
     auto& s = State();
     const WindowState* top = nullptr;
     for (const auto& [key, window] : s.windows) {
-        if (window.kind == WindowKind::Desktop || window.kind == WindowKind::Child) continue;
-        if (!window.visible || !Contains(window.rect, x, y)) continue;
-        if (top == nullptr || window.z > top->z) top = &window;
+        if (window.kind == WindowKind::Desktop || window.kind == WindowKind::Child)
+            continue;
+        if (!window.visible || !Contains(window.rect, x, y))
+            continue;
+        if (top == nullptr || window.z > top->z)
+            top = &window;
     }
-    if (top == nullptr) return nullptr;
+    if (top == nullptr)
+        return nullptr;
     const WindowState* hit = nullptr;
     for (const auto& [key, window] : s.windows) {
-        if (window.kind != WindowKind::Child || window.parent != top->handle || !window.visible) continue;
-        if (!Contains(WindowScreenRect(window), x, y)) continue;
-        if (hit == nullptr || window.order > hit->order) hit = &window;
+        if (window.kind != WindowKind::Child || window.parent != top->handle || !window.visible)
+            continue;
+        if (!Contains(WindowScreenRect(window), x, y))
+            continue;
+        if (hit == nullptr || window.order > hit->order)
+            hit = &window;
     }
     return hit != nullptr ? hit->handle : top->handle;
 }
@@ -221,10 +258,12 @@ HWND WindowAt(int x, int y) {
 void Activate(HWND handle) {
     auto& s = State();
     WindowState* window = FindWindowState(handle);
-    if (window == nullptr || window->kind != WindowKind::Form) return;
+    if (window == nullptr || window->kind != WindowKind::Form)
+        return;
     const bool wasOther = s.otherApplicationActive;
     s.otherApplicationActive = false;
-    if (s.active == handle && !wasOther) return;
+    if (s.active == handle && !wasOther)
+        return;
     if (s.active != nullptr) {
         QueuedMessage inactive;
         inactive.window = s.active;
@@ -251,13 +290,16 @@ HDC AddDc(DeviceContext dc) {
 }
 
 DeviceContext* FindDc(HDC dc) {
-    if (dc == nullptr) return nullptr;
+    if (dc == nullptr)
+        return nullptr;
     auto& dcs = State().dcs;
     const auto it = dcs.find(Key(dc));
     return it == dcs.end() ? nullptr : &it->second;
 }
 
-void RemoveDc(HDC dc) { State().dcs.erase(Key(dc)); }
+void RemoveDc(HDC dc) {
+    State().dcs.erase(Key(dc));
+}
 
 DcKind KindOf(HDC dc) {
     const DeviceContext* context = FindDc(dc);
@@ -267,12 +309,14 @@ DcKind KindOf(HDC dc) {
 Surface SurfaceOf(HDC handle) {
     Surface surface;
     DeviceContext* dc = FindDc(handle);
-    if (dc == nullptr || dc->released) return surface;
+    if (dc == nullptr || dc->released)
+        return surface;
     switch (dc->kind) {
         case DcKind::None:
             return surface;
         case DcKind::Memory:
-            if (!dc->bitmap) return surface;
+            if (!dc->bitmap)
+                return surface;
             surface.buffer = dc->bitmap.get();
             surface.clip = Rect(0, 0, dc->bitmap->width, dc->bitmap->height);
             break;
@@ -282,8 +326,10 @@ Surface SurfaceOf(HDC handle) {
         case DcKind::Client:
         case DcKind::Window: {
             const WindowState* window = FindWindowState(dc->window);
-            if (window == nullptr || !IsShown(*window)) return surface;
-            const TRect area = dc->kind == DcKind::Client ? ClientScreenRect(*window) : WindowScreenRect(*window);
+            if (window == nullptr || !IsShown(*window))
+                return surface;
+            const TRect area = dc->kind == DcKind::Client ? ClientScreenRect(*window)
+                                                          : WindowScreenRect(*window);
             surface = ScreenSurface(area);
             surface.originX = area.Left;
             surface.originY = area.Top;
@@ -291,7 +337,8 @@ Surface SurfaceOf(HDC handle) {
             break;
         }
     }
-    if (dc->hasClip) surface.clip = Intersect(surface.clip, dc->clip);
+    if (dc->hasClip)
+        surface.clip = Intersect(surface.clip, dc->clip);
     return surface;
 }
 

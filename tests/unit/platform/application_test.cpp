@@ -20,18 +20,18 @@ struct StopCase {
 
 TEST_F(ApplicationTest, ShowExceptionAddsAFullStopAfterCharactersThatSortAfterIt) {
     const StopCase cases[] = {
-        {"'abc' is not a valid integer value", "'abc' is not a valid integer value."},
-        {"Failed to get data for 'delay'", "Failed to get data for 'delay'"},
-        {"Ends in a full stop.", "Ends in a full stop."},
-        {"Ends in a slash/", "Ends in a slash/."},
-        {"Ends in a digit 9", "Ends in a digit 9."},
-        {"Ends in a bracket)", "Ends in a bracket)"},
-        {"Ends in a comma,", "Ends in a comma,"},
-        {"Ends in a hyphen-", "Ends in a hyphen-"},
-        {"Ends in a colon:", "Ends in a colon:."},
-        {"Ends in a blank ", "Ends in a blank "},
-        {"Ends in a high byte \xe9", "Ends in a high byte \xe9."},
-        {"", ""},
+            {"'abc' is not a valid integer value", "'abc' is not a valid integer value."},
+            {"Failed to get data for 'delay'", "Failed to get data for 'delay'"},
+            {"Ends in a full stop.", "Ends in a full stop."},
+            {"Ends in a slash/", "Ends in a slash/."},
+            {"Ends in a digit 9", "Ends in a digit 9."},
+            {"Ends in a bracket)", "Ends in a bracket)"},
+            {"Ends in a comma,", "Ends in a comma,"},
+            {"Ends in a hyphen-", "Ends in a hyphen-"},
+            {"Ends in a colon:", "Ends in a colon:."},
+            {"Ends in a blank ", "Ends in a blank "},
+            {"Ends in a high byte \xe9", "Ends in a high byte \xe9."},
+            {"", ""},
     };
     for (const auto& c : cases) {
         Application->ShowException(Exception(c.message));
@@ -45,10 +45,10 @@ TEST_F(ApplicationTest, ShowExceptionAddsAFullStopAfterCharactersThatSortAfterIt
 
 TEST_F(ApplicationTest, TheCaptionIsTheExecutablesNameWithTheRestInLowerCase) {
     const std::pair<const char*, const char*> cases[] = {
-        {"C:\\Windows\\quorlix1.scr", "quorlix1"},
-        {"C:\\WINDOWS\\QUORLIX1.SCR", "Quorlix1"},
-        {"C:\\Apps\\Install.exe", "Install"},
-        {"C:\\a.b\\INSTALL.EXE", "Install"},
+            {"C:\\Windows\\quorlix1.scr", "quorlix1"},
+            {"C:\\WINDOWS\\QUORLIX1.SCR", "Quorlix1"},
+            {"C:\\Apps\\Install.exe", "Install"},
+            {"C:\\a.b\\INSTALL.EXE", "Install"},
     };
     for (const auto& [path, caption] : cases) {
         sim::MachineConfig config;

@@ -29,7 +29,9 @@ TEST_F(Bitmaps, BitBltCopiesOneFourByFourBlockUnchanged) {
     auto source = Coded(16, 16, 1);
     auto dest = Coded(16, 16, 2);
     auto before = Coded(16, 16, 2);
-    EXPECT_NE(BitBlt(dest->Canvas()->Handle(), 4, 8, 4, 4, source->Canvas()->Handle(), 4, 8, SRCCOPY), 0);
+    EXPECT_NE(
+            BitBlt(dest->Canvas()->Handle(), 4, 8, 4, 4, source->Canvas()->Handle(), 4, 8, SRCCOPY),
+            0);
     for (int y = 0; y < 16; ++y) {
         for (int x = 0; x < 16; ++x) {
             const bool inBlock = x >= 4 && x < 8 && y >= 8 && y < 12;
@@ -42,8 +44,9 @@ TEST_F(Bitmaps, BitBltCopiesOneFourByFourBlockUnchanged) {
     const auto& blit = m.recorder().bitBlts[0];
     EXPECT_EQ(blit.destDc, dest->Canvas()->Handle());
     EXPECT_EQ(blit.sourceDc, source->Canvas()->Handle());
-    EXPECT_EQ(std::vector<int>({blit.x, blit.y, blit.width, blit.height, blit.sourceX, blit.sourceY}),
-              std::vector<int>({4, 8, 4, 4, 4, 8}));
+    EXPECT_EQ(
+            std::vector<int>({blit.x, blit.y, blit.width, blit.height, blit.sourceX, blit.sourceY}),
+            std::vector<int>({4, 8, 4, 4, 4, 8}));
 }
 
 struct BlitCase {
@@ -54,26 +57,29 @@ struct BlitCase {
 
 TEST_F(Bitmaps, BitBltIsClippedToBothSurfaces) {
     const BlitCase cases[] = {
-        {"inside", 0, 0, 0, 0, 16},
-        {"destination past the right edge", 14, 0, 0, 0, 8},
-        {"destination past the corner", 14, 14, 0, 0, 4},
-        {"destination before the top-left corner", -2, -2, 2, 2, 4},
-        {"source past the corner", 0, 0, 14, 14, 4},
-        {"source wholly outside", 0, 0, 100, 100, 0},
-        {"destination wholly outside", -100, 0, 0, 0, 0},
+            {"inside", 0, 0, 0, 0, 16},
+            {"destination past the right edge", 14, 0, 0, 0, 8},
+            {"destination past the corner", 14, 14, 0, 0, 4},
+            {"destination before the top-left corner", -2, -2, 2, 2, 4},
+            {"source past the corner", 0, 0, 14, 14, 4},
+            {"source wholly outside", 0, 0, 100, 100, 0},
+            {"destination wholly outside", -100, 0, 0, 0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         auto source = Coded(16, 16, 1);
         auto dest = Coded(16, 16, 2);
         auto before = Coded(16, 16, 2);
-        BitBlt(dest->Canvas()->Handle(), c.x, c.y, 4, 4, source->Canvas()->Handle(), c.sourceX, c.sourceY, SRCCOPY);
+        BitBlt(dest->Canvas()->Handle(), c.x, c.y, 4, 4, source->Canvas()->Handle(), c.sourceX,
+               c.sourceY, SRCCOPY);
         int changed = 0;
         for (int y = 0; y < 16; ++y) {
             for (int x = 0; x < 16; ++x) {
-                if (dest->Pixels().At(x, y) == before->Pixels().At(x, y)) continue;
+                if (dest->Pixels().At(x, y) == before->Pixels().At(x, y))
+                    continue;
                 ++changed;
-                EXPECT_EQ(dest->Pixels().At(x, y), source->Pixels().At(x - c.x + c.sourceX, y - c.y + c.sourceY));
+                EXPECT_EQ(dest->Pixels().At(x, y),
+                          source->Pixels().At(x - c.x + c.sourceX, y - c.y + c.sourceY));
             }
         }
         EXPECT_EQ(changed, c.copied);
@@ -84,13 +90,16 @@ TEST_F(Bitmaps, BitBltWithinOneBitmapCopiesTheOldPixels) {
     auto bitmap = Coded(8, 1, 1);
     auto before = Coded(8, 1, 1);
     BitBlt(bitmap->Canvas()->Handle(), 1, 0, 6, 1, bitmap->Canvas()->Handle(), 0, 0, SRCCOPY);
-    for (int x = 1; x < 7; ++x) EXPECT_EQ(bitmap->Pixels().At(x, 0), before->Pixels().At(x - 1, 0)) << x;
+    for (int x = 1; x < 7; ++x)
+        EXPECT_EQ(bitmap->Pixels().At(x, 0), before->Pixels().At(x - 1, 0)) << x;
 }
 
 TEST_F(Bitmaps, BitBltRefusesOtherOperationsAndUnknownContexts) {
     auto source = Coded(4, 4, 1);
     auto dest = Coded(4, 4, 2);
-    EXPECT_EQ(BitBlt(dest->Canvas()->Handle(), 0, 0, 4, 4, source->Canvas()->Handle(), 0, 0, 0x00EE0086), 0);
+    EXPECT_EQ(BitBlt(dest->Canvas()->Handle(), 0, 0, 4, 4, source->Canvas()->Handle(), 0, 0,
+                     0x00EE0086),
+              0);
     EXPECT_EQ(BitBlt(nullptr, 0, 0, 4, 4, source->Canvas()->Handle(), 0, 0, SRCCOPY), 0);
     EXPECT_EQ(BitBlt(dest->Canvas()->Handle(), 0, 0, 4, 4, nullptr, 0, 0, SRCCOPY), 0);
     EXPECT_EQ(m.recorder().bitBltCount, 3u);
@@ -108,7 +117,8 @@ TEST_F(Bitmaps, AssignTakesTheGraphicsPixelsAtItsOwnSize) {
     ASSERT_EQ(copy.Width(), 5);
     ASSERT_EQ(copy.Height(), 3);
     for (int y = 0; y < 3; ++y) {
-        for (int x = 0; x < 5; ++x) EXPECT_EQ(copy.Pixels().At(x, y), source->Pixels().At(x, y));
+        for (int x = 0; x < 5; ++x)
+            EXPECT_EQ(copy.Pixels().At(x, y), source->Pixels().At(x, y));
     }
     copy.Assign(nullptr);
     EXPECT_EQ(copy.Width(), 0);

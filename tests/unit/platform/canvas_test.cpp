@@ -33,7 +33,8 @@ protected:
             for (int x = 0; x < bitmap.Width(); ++x) {
                 const std::uint32_t p = f(x, y);
                 // TColor is 0x00BBGGRR.
-                canvas->BrushColor = static_cast<TColor>(((p & 0xFF) << 16) | (p & 0xFF00) | ((p >> 16) & 0xFF));
+                canvas->BrushColor =
+                        static_cast<TColor>(((p & 0xFF) << 16) | (p & 0xFF00) | ((p >> 16) & 0xFF));
                 canvas->FillRect(Rect(x, y, x + 1, y + 1));
             }
         }
@@ -43,12 +44,15 @@ protected:
         const PixelView view = bitmap.Pixels();
         for (int y = 0; y < view.Height; ++y) {
             for (int x = 0; x < view.Width; ++x) {
-                if (view.At(x, y) == kBlack) black.insert({x, y});
+                if (view.At(x, y) == kBlack)
+                    black.insert({x, y});
             }
         }
         return black;
     }
-    static std::uint32_t Source(int x, int y) { return static_cast<std::uint32_t>(0x100000 * (x + 1) + 0x10 * (y + 1)); }
+    static std::uint32_t Source(int x, int y) {
+        return static_cast<std::uint32_t>(0x100000 * (x + 1) + 0x10 * (y + 1));
+    }
 };
 
 struct LineCase {
@@ -59,19 +63,28 @@ struct LineCase {
 
 TEST_F(Canvas, LineToPaintsUpToButNotTheEndPoint) {
     const LineCase cases[] = {
-        {"right", 1, 1, 5, 1, {{1, 1}, {2, 1}, {3, 1}, {4, 1}}},
-        {"left", 5, 1, 1, 1, {{5, 1}, {4, 1}, {3, 1}, {2, 1}}},
-        {"down", 2, 0, 2, 3, {{2, 0}, {2, 1}, {2, 2}}},
-        {"up", 2, 3, 2, 0, {{2, 3}, {2, 2}, {2, 1}}},
-        {"diagonal", 0, 0, 3, 3, {{0, 0}, {1, 1}, {2, 2}}},
-        {"one step", 4, 4, 5, 4, {{4, 4}}},
-        {"no length", 4, 4, 4, 4, {}},
-        {"clipped at the left and right", -5, 7, 15, 7,
-         {{0, 7}, {1, 7}, {2, 7}, {3, 7}, {4, 7}, {5, 7}, {6, 7}, {7, 7}, {8, 7}, {9, 7}}},
-        {"ending one past the bottom edge", 9, 5, 9, 10, {{9, 5}, {9, 6}, {9, 7}, {9, 8}, {9, 9}}},
-        {"starting one before the top-left corner", -1, -1, 2, 2, {{0, 0}, {1, 1}}},
-        {"wholly outside", -5, -5, -1, 20, {}},
-        {"steep, rounding half up", 0, 0, 1, 4, {{0, 0}, {0, 1}, {1, 2}, {1, 3}}},
+            {"right", 1, 1, 5, 1, {{1, 1}, {2, 1}, {3, 1}, {4, 1}}},
+            {"left", 5, 1, 1, 1, {{5, 1}, {4, 1}, {3, 1}, {2, 1}}},
+            {"down", 2, 0, 2, 3, {{2, 0}, {2, 1}, {2, 2}}},
+            {"up", 2, 3, 2, 0, {{2, 3}, {2, 2}, {2, 1}}},
+            {"diagonal", 0, 0, 3, 3, {{0, 0}, {1, 1}, {2, 2}}},
+            {"one step", 4, 4, 5, 4, {{4, 4}}},
+            {"no length", 4, 4, 4, 4, {}},
+            {"clipped at the left and right",
+             -5,
+             7,
+             15,
+             7,
+             {{0, 7}, {1, 7}, {2, 7}, {3, 7}, {4, 7}, {5, 7}, {6, 7}, {7, 7}, {8, 7}, {9, 7}}},
+            {"ending one past the bottom edge",
+             9,
+             5,
+             9,
+             10,
+             {{9, 5}, {9, 6}, {9, 7}, {9, 8}, {9, 9}}},
+            {"starting one before the top-left corner", -1, -1, 2, 2, {{0, 0}, {1, 1}}},
+            {"wholly outside", -5, -5, -1, 20, {}},
+            {"steep, rounding half up", 0, 0, 1, 4, {{0, 0}, {0, 1}, {1, 2}, {1, 3}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -105,7 +118,8 @@ TEST_F(Canvas, ThePenIsBlackOnAnyBrushAndFollowsTheLastPoint) {
     canvas->LineTo(3, 0);
     canvas->LineTo(3, 3);  // continues from (3, 0), which the first line left unpainted
     const auto black = BlackPixels(*bitmap);
-    EXPECT_EQ(black, (std::set<std::pair<int, int>>{{0, 0}, {1, 0}, {2, 0}, {3, 0}, {3, 1}, {3, 2}}));
+    EXPECT_EQ(black,
+              (std::set<std::pair<int, int>>{{0, 0}, {1, 0}, {2, 0}, {3, 0}, {3, 1}, {3, 2}}));
     EXPECT_EQ(bitmap->Pixels().At(3, 3), 0x123456u);
 }
 
@@ -143,25 +157,50 @@ struct CopyCase {
 TEST_F(Canvas, CopyRectFollowsStretchBltRules) {
     const std::pair<int, int> untouched{-1, -1};
     const CopyCase cases[] = {
-        {"equal sizes", Rect(2, 2, 6, 6), Rect(0, 0, 4, 4),
-         {{{2, 2}, {0, 0}}, {{5, 5}, {3, 3}}, {{6, 6}, untouched}, {{1, 2}, untouched}}},
-        {"both inverted: no mirror", Rect(4, 4, 0, 0), Rect(4, 4, 0, 0),
-         {{{0, 0}, {0, 0}}, {{3, 3}, {3, 3}}, {{4, 4}, untouched}}},
-        {"destination inverted across: mirrored", Rect(4, 0, 0, 4), Rect(0, 0, 4, 4),
-         {{{0, 0}, {3, 0}}, {{3, 0}, {0, 0}}, {{1, 2}, {2, 2}}, {{4, 0}, untouched}}},
-        {"source inverted down: mirrored", Rect(0, 0, 4, 4), Rect(0, 4, 4, 0),
-         {{{0, 0}, {0, 3}}, {{0, 3}, {0, 0}}}},
-        {"zero width copies nothing", Rect(0, 0, 0, 4), Rect(0, 0, 4, 4), {{{0, 0}, untouched}}},
-        {"zero source height copies nothing", Rect(0, 0, 4, 4), Rect(0, 2, 4, 2), {{{0, 0}, untouched}}},
-        {"destination off the surface", Rect(100, 100, 104, 104), Rect(0, 0, 4, 4), {{{7, 7}, untouched}}},
-        {"source off the surface leaves the destination", Rect(0, 0, 4, 4), Rect(100, 0, 104, 4),
-         {{{0, 0}, untouched}}},
-        {"source partly off the surface", Rect(0, 0, 4, 1), Rect(6, 0, 10, 1),
-         {{{0, 0}, {6, 0}}, {{1, 0}, {7, 0}}, {{2, 0}, untouched}}},
-        {"enlarged twice, nearest pixel", Rect(0, 0, 8, 8), Rect(0, 0, 4, 4),
-         {{{0, 0}, {0, 0}}, {{1, 1}, {0, 0}}, {{2, 3}, {1, 1}}, {{7, 7}, {3, 3}}}},
-        {"shrunk to half, nearest pixel", Rect(0, 0, 4, 4), Rect(0, 0, 8, 8),
-         {{{0, 0}, {1, 1}}, {{3, 3}, {7, 7}}}},
+            {"equal sizes",
+             Rect(2, 2, 6, 6),
+             Rect(0, 0, 4, 4),
+             {{{2, 2}, {0, 0}}, {{5, 5}, {3, 3}}, {{6, 6}, untouched}, {{1, 2}, untouched}}},
+            {"both inverted: no mirror",
+             Rect(4, 4, 0, 0),
+             Rect(4, 4, 0, 0),
+             {{{0, 0}, {0, 0}}, {{3, 3}, {3, 3}}, {{4, 4}, untouched}}},
+            {"destination inverted across: mirrored",
+             Rect(4, 0, 0, 4),
+             Rect(0, 0, 4, 4),
+             {{{0, 0}, {3, 0}}, {{3, 0}, {0, 0}}, {{1, 2}, {2, 2}}, {{4, 0}, untouched}}},
+            {"source inverted down: mirrored",
+             Rect(0, 0, 4, 4),
+             Rect(0, 4, 4, 0),
+             {{{0, 0}, {0, 3}}, {{0, 3}, {0, 0}}}},
+            {"zero width copies nothing",
+             Rect(0, 0, 0, 4),
+             Rect(0, 0, 4, 4),
+             {{{0, 0}, untouched}}},
+            {"zero source height copies nothing",
+             Rect(0, 0, 4, 4),
+             Rect(0, 2, 4, 2),
+             {{{0, 0}, untouched}}},
+            {"destination off the surface",
+             Rect(100, 100, 104, 104),
+             Rect(0, 0, 4, 4),
+             {{{7, 7}, untouched}}},
+            {"source off the surface leaves the destination",
+             Rect(0, 0, 4, 4),
+             Rect(100, 0, 104, 4),
+             {{{0, 0}, untouched}}},
+            {"source partly off the surface",
+             Rect(0, 0, 4, 1),
+             Rect(6, 0, 10, 1),
+             {{{0, 0}, {6, 0}}, {{1, 0}, {7, 0}}, {{2, 0}, untouched}}},
+            {"enlarged twice, nearest pixel",
+             Rect(0, 0, 8, 8),
+             Rect(0, 0, 4, 4),
+             {{{0, 0}, {0, 0}}, {{1, 1}, {0, 0}}, {{2, 3}, {1, 1}}, {{7, 7}, {3, 3}}}},
+            {"shrunk to half, nearest pixel",
+             Rect(0, 0, 4, 4),
+             Rect(0, 0, 8, 8),
+             {{{0, 0}, {1, 1}}, {{3, 3}, {7, 7}}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -199,11 +238,16 @@ TEST_F(Canvas, HugeAndInvertedCopiesOnTheScreenAreSafeAndCheap) {
     desktop.SetHandle(GetWindowDC(GetDesktopWindow()));
     m.FillScreen(Rect(0, 0, 1024, 768), 0x445566);
     const auto start = std::chrono::steady_clock::now();
-    const TRect rects[] = {Rect(0, 768, 800, 600), Rect(256, 384, 800, 600), Rect(0, 600, 800, 600),
-                           Rect(-100000, -100000, 100000, 100000), Rect(2000000000, 0, -2000000000, 5),
+    const TRect rects[] = {Rect(0, 768, 800, 600),
+                           Rect(256, 384, 800, 600),
+                           Rect(0, 600, 800, 600),
+                           Rect(-100000, -100000, 100000, 100000),
+                           Rect(2000000000, 0, -2000000000, 5),
                            Rect(0, 0, 1, 100000)};
-    for (const TRect& r : rects) form->Canvas()->CopyRect(r, &desktop, r);
-    form->Canvas()->CopyRect(Rect(-100000, -100000, 100000, 100000), &desktop, Rect(0, 0, 1024, 768));
+    for (const TRect& r : rects)
+        form->Canvas()->CopyRect(r, &desktop, r);
+    form->Canvas()->CopyRect(Rect(-100000, -100000, 100000, 100000), &desktop,
+                             Rect(0, 0, 1024, 768));
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
     EXPECT_EQ(m.Pixel(0, 0), 0x445566u);
     EXPECT_EQ(m.Pixel(1023, 767), 0x445566u);
@@ -218,7 +262,8 @@ TEST_F(Canvas, StretchDrawAtTheGraphicsSizeCopiesItExactly) {
     for (int y = 0; y < 8; ++y) {
         for (int x = 0; x < 8; ++x) {
             const bool inside = x >= 2 && x < 6 && y >= 3 && y < 6;
-            EXPECT_EQ(dest->Pixels().At(x, y), inside ? Source(x - 2, y - 3) : kWhite) << x << "," << y;
+            EXPECT_EQ(dest->Pixels().At(x, y), inside ? Source(x - 2, y - 3) : kWhite)
+                    << x << "," << y;
         }
     }
 }
@@ -232,12 +277,17 @@ struct ScaleCase {
 
 TEST_F(Canvas, StretchDrawAveragesWhenShrinkingAndInterpolatesWhenEnlarging) {
     const ScaleCase cases[] = {
-        {"halved: pairs averaged", {0, 100, 200, 40}, Rect(0, 0, 2, 1), {50, 120}},
-        {"to one pixel: all averaged", {0, 100, 200, 40}, Rect(0, 0, 1, 1), {85}},
-        {"three of four: coverage weights", {0, 120, 240, 60}, Rect(0, 0, 3, 1), {30, 180, 105}},
-        {"doubled: bilinear between neighbours", {0, 200, 0, 0}, Rect(0, 0, 8, 1),
-         {0, 50, 150, 150, 50, 0, 0, 0}},
-        {"mirrored at equal size", {1, 2, 3, 4}, Rect(4, 0, 0, 1), {4, 3, 2, 1}},
+            {"halved: pairs averaged", {0, 100, 200, 40}, Rect(0, 0, 2, 1), {50, 120}},
+            {"to one pixel: all averaged", {0, 100, 200, 40}, Rect(0, 0, 1, 1), {85}},
+            {"three of four: coverage weights",
+             {0, 120, 240, 60},
+             Rect(0, 0, 3, 1),
+             {30, 180, 105}},
+            {"doubled: bilinear between neighbours",
+             {0, 200, 0, 0},
+             Rect(0, 0, 8, 1),
+             {0, 50, 150, 150, 50, 0, 0, 0}},
+            {"mirrored at equal size", {1, 2, 3, 4}, Rect(4, 0, 0, 1), {4, 3, 2, 1}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -257,7 +307,8 @@ TEST_F(Canvas, StretchDrawAveragesBlocksInTwoDimensions) {
     picture->SetSize(4, 4);
     // Top-left 2 by 2 block: red 0, 40, 80, 120 -> 60; the rest grey 0x646464.
     Fill(*picture, [](int x, int y) {
-        if (x < 2 && y < 2) return static_cast<std::uint32_t>((x + 2 * y) * 40) << 16;
+        if (x < 2 && y < 2)
+            return static_cast<std::uint32_t>((x + 2 * y) * 40) << 16;
         return 0x646464u;
     });
     auto dest = Filled(2, 2, kWhite);
@@ -274,7 +325,8 @@ TEST_F(Canvas, AHugeStretchDrawCostsNoMoreThanTheScreen) {
     auto picture = Filled(16, 12, 0x808000);
     const auto start = std::chrono::steady_clock::now();
     form->Canvas()->StretchDraw(Rect(-50000, -50000, 50000, 50000), picture.get());
-    form->Canvas()->StretchDraw(Rect(-2000000000, -2000000000, 2000000000, 2000000000), picture.get());
+    form->Canvas()->StretchDraw(Rect(-2000000000, -2000000000, 2000000000, 2000000000),
+                                picture.get());
     form->Canvas()->StretchDraw(Rect(5000, 5000, 100000, 100000), picture.get());
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
     EXPECT_EQ(m.Pixel(0, 0), 0x808000u);
@@ -290,10 +342,10 @@ TEST_F(Canvas, TextIsDrawnAsBoxesInTheFontColourOnTheBrush) {
     canvas->BrushColor = clWhite;
     canvas->TextOut(2, 3, "A B");
     const PixelView view = bitmap->Pixels();
-    EXPECT_EQ(view.At(2, 3), kWhite);   // cell edge: brush
-    EXPECT_EQ(view.At(3, 4), kBlack);   // inside the first character
-    EXPECT_EQ(view.At(10, 8), kWhite);  // the space
-    EXPECT_EQ(view.At(15, 8), kBlack);  // inside the third character
+    EXPECT_EQ(view.At(2, 3), kWhite);      // cell edge: brush
+    EXPECT_EQ(view.At(3, 4), kBlack);      // inside the first character
+    EXPECT_EQ(view.At(10, 8), kWhite);     // the space
+    EXPECT_EQ(view.At(15, 8), kBlack);     // inside the third character
     EXPECT_EQ(view.At(20, 3), 0x00FF00u);  // after the text
     EXPECT_EQ(view.At(2, 14), 0x00FF00u);  // below the text
     ASSERT_EQ(m.recorder().texts.size(), 1u);

@@ -97,7 +97,8 @@ TEST_F(Clock, ProcessMessagesTakesTimeSoScheduledChangesArrive) {
     m.SetProcessMessagesCost(10);
     m.SetTimeLimit(95);
     EXPECT_EQ(Run([] {
-                  for (;;) Application->ProcessMessages();
+                  for (;;)
+                      Application->ProcessMessages();
               }),
               -1);
     EXPECT_TRUE(m.StoppedByTimeLimit());

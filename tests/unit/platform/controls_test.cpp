@@ -97,7 +97,8 @@ TEST_F(Controls, TypingGoesToTheFocusedEditBox) {
     form->Show();
     Application->ProcessMessages();
     m.PostClick(m.Now(), 20, 60);
-    for (char c : std::string("5x")) m.PostChar(m.Now(), c);
+    for (char c : std::string("5x"))
+        m.PostChar(m.Now(), c);
     m.PostKeyDown(m.Now(), sim::kVkBack);
     m.PostChar(m.Now(), '\t');  // not a printable character
     Application->ProcessMessages();
@@ -131,9 +132,9 @@ TEST_F(Controls, AClickedButtonRedrawsThroughAPaintMessage) {
 TEST_F(Controls, ControlsArePaintedWithTheForm) {
     form->Show();
     Application->ProcessMessages();
-    EXPECT_EQ(m.Pixel(10, 10), 0x404040u);  // the button's border
-    EXPECT_EQ(m.Pixel(12, 12), 0xD4D0C8u);  // its face
-    EXPECT_EQ(m.Pixel(12, 52), 0xFFFFFFu);  // the edit box
+    EXPECT_EQ(m.Pixel(10, 10), 0x404040u);   // the button's border
+    EXPECT_EQ(m.Pixel(12, 12), 0xD4D0C8u);   // its face
+    EXPECT_EQ(m.Pixel(12, 52), 0xFFFFFFu);   // the edit box
     EXPECT_EQ(m.Pixel(150, 90), 0xFFFFFFu);  // the white form
 }
 

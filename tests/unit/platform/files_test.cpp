@@ -38,26 +38,35 @@ struct CopyCase {
 TEST_F(Files, CopyFileResolvesRelativeSourcesAndReportsErrors) {
     const std::vector<std::uint8_t> install = {'M', 'Z', 1, 2, 3};
     const CopyCase cases[] = {
-        {"relative source from the current directory", [](sim::Machine&) {}, "Install.exe",
-         "C:\\Windows\\quorlix1.scr", 0, true, 0},
-        {"names ignore case", [](sim::Machine&) {}, "INSTALL.EXE", "c:\\windows\\QUORLIX1.SCR", 0, true, 0},
-        {"doubled separator", [](sim::Machine&) {}, "Install.exe", "C:\\Windows\\\\quorlix1.scr", 0, true, 0},
-        {"missing source", [](sim::Machine& m) { m.RemoveFile("C:\\Saver\\Install.exe"); }, "Install.exe",
-         "C:\\Windows\\quorlix1.scr", 0, false, ERROR_FILE_NOT_FOUND},
-        {"source only elsewhere", [](sim::Machine& m) {
-             m.RemoveFile("C:\\Saver\\Install.exe");
-             m.AddFile("C:\\Other\\Install.exe", {1});
-         },
-         "Install.exe", "C:\\Windows\\quorlix1.scr", 0, false, ERROR_FILE_NOT_FOUND},
-        {"target directory refuses writes",
-         [](sim::Machine& m) { m.SetDirectoryReadOnly("C:\\Windows", true); }, "Install.exe",
-         "C:\\Windows\\quorlix1.scr", 0, false, ERROR_ACCESS_DENIED},
-        {"target directory missing", [](sim::Machine&) {}, "Install.exe", "C:\\Nowhere\\quorlix1.scr", 0, false,
-         kPathNotFound},
-        {"existing target replaced", [](sim::Machine& m) { m.AddFile("C:\\Windows\\quorlix1.scr", {9, 9}); },
-         "Install.exe", "C:\\Windows\\quorlix1.scr", 0, true, 0},
-        {"existing target kept when asked", [](sim::Machine& m) { m.AddFile("C:\\Windows\\quorlix1.scr", {9, 9}); },
-         "Install.exe", "C:\\Windows\\quorlix1.scr", 1, false, kFileExists},
+            {"relative source from the current directory", [](sim::Machine&) {}, "Install.exe",
+             "C:\\Windows\\quorlix1.scr", 0, true, 0},
+            {"names ignore case", [](sim::Machine&) {}, "INSTALL.EXE", "c:\\windows\\QUORLIX1.SCR",
+             0, true, 0},
+            {"doubled separator", [](sim::Machine&) {}, "Install.exe",
+             "C:\\Windows\\\\quorlix1.scr", 0, true, 0},
+            {"missing source", [](sim::Machine& m) { m.RemoveFile("C:\\Saver\\Install.exe"); },
+             "Install.exe", "C:\\Windows\\quorlix1.scr", 0, false, ERROR_FILE_NOT_FOUND},
+            {"source only elsewhere",
+             [](sim::Machine& m) {
+                 m.RemoveFile("C:\\Saver\\Install.exe");
+                 m.AddFile("C:\\Other\\Install.exe", {1});
+             },
+             "Install.exe", "C:\\Windows\\quorlix1.scr", 0, false, ERROR_FILE_NOT_FOUND},
+            {"target directory refuses writes",
+             [](sim::Machine& m) { m.SetDirectoryReadOnly("C:\\Windows", true); }, "Install.exe",
+             "C:\\Windows\\quorlix1.scr", 0, false, ERROR_ACCESS_DENIED},
+            {"target directory missing", [](sim::Machine&) {}, "Install.exe",
+             "C:\\Nowhere\\quorlix1.scr", 0, false, kPathNotFound},
+            {"existing target replaced",
+             [](sim::Machine& m) {
+                 m.AddFile("C:\\Windows\\quorlix1.scr", {9, 9});
+             },
+             "Install.exe", "C:\\Windows\\quorlix1.scr", 0, true, 0},
+            {"existing target kept when asked",
+             [](sim::Machine& m) {
+                 m.AddFile("C:\\Windows\\quorlix1.scr", {9, 9});
+             },
+             "Install.exe", "C:\\Windows\\quorlix1.scr", 1, false, kFileExists},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -96,24 +105,32 @@ struct IniCase {
 
 TEST_F(Files, WritePrivateProfileStringKeepsTheRestOfTheFile) {
     const IniCase cases[] = {
-        {"new file", nullptr, "[boot]\r\nSCRNSAVE.EXE=quorlix1.scr\r\n"},
-        {"new section after others", "[386Enh]\r\nwoafont=dosapp.fon\r\n",
-         "[386Enh]\r\nwoafont=dosapp.fon\r\n[boot]\r\nSCRNSAVE.EXE=quorlix1.scr\r\n"},
-        {"key replaced, case ignored", "[Boot]\r\nshell=Explorer.exe\r\nscrnsave.exe=old.scr\r\n[drivers]\r\nwave=x\r\n",
-         "[Boot]\r\nshell=Explorer.exe\r\nSCRNSAVE.EXE=quorlix1.scr\r\n[drivers]\r\nwave=x\r\n"},
-        {"key added at the end of its section", "[boot]\r\nshell=Explorer.exe\r\n\r\n[drivers]\r\nwave=x\r\n",
-         "[boot]\r\nshell=Explorer.exe\r\nSCRNSAVE.EXE=quorlix1.scr\r\n\r\n[drivers]\r\nwave=x\r\n"},
-        {"same key in another section untouched", "[other]\r\nSCRNSAVE.EXE=keep\r\n",
-         "[other]\r\nSCRNSAVE.EXE=keep\r\n[boot]\r\nSCRNSAVE.EXE=quorlix1.scr\r\n"},
-        {"blanks around names", "[ boot ]\r\n SCRNSAVE.EXE = old\r\n", "[ boot ]\r\nSCRNSAVE.EXE=quorlix1.scr\r\n"},
+            {"new file", nullptr, "[boot]\r\nSCRNSAVE.EXE=quorlix1.scr\r\n"},
+            {"new section after others", "[386Enh]\r\nwoafont=dosapp.fon\r\n",
+             "[386Enh]\r\nwoafont=dosapp.fon\r\n[boot]\r\nSCRNSAVE.EXE=quorlix1.scr\r\n"},
+            {"key replaced, case ignored",
+             "[Boot]\r\nshell=Explorer.exe\r\nscrnsave.exe=old.scr\r\n[drivers]\r\nwave=x\r\n",
+             "[Boot]\r\nshell=Explorer.exe\r\nSCRNSAVE.EXE=quorlix1.scr\r\n[drivers]\r\nwave="
+             "x\r\n"},
+            {"key added at the end of its section",
+             "[boot]\r\nshell=Explorer.exe\r\n\r\n[drivers]\r\nwave=x\r\n",
+             "[boot]\r\nshell=Explorer.exe\r\nSCRNSAVE.EXE=quorlix1.scr\r\n\r\n[drivers]\r\nwave="
+             "x\r\n"},
+            {"same key in another section untouched", "[other]\r\nSCRNSAVE.EXE=keep\r\n",
+             "[other]\r\nSCRNSAVE.EXE=keep\r\n[boot]\r\nSCRNSAVE.EXE=quorlix1.scr\r\n"},
+            {"blanks around names", "[ boot ]\r\n SCRNSAVE.EXE = old\r\n",
+             "[ boot ]\r\nSCRNSAVE.EXE=quorlix1.scr\r\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         m.Reset();
-        if (c.before != nullptr) m.AddTextFile("C:\\Windows\\system.ini", c.before);
-        EXPECT_NE(WritePrivateProfileStringA("boot", "SCRNSAVE.EXE", "quorlix1.scr", "system.ini"), 0);
+        if (c.before != nullptr)
+            m.AddTextFile("C:\\Windows\\system.ini", c.before);
+        EXPECT_NE(WritePrivateProfileStringA("boot", "SCRNSAVE.EXE", "quorlix1.scr", "system.ini"),
+                  0);
         EXPECT_EQ(m.FileText("C:\\Windows\\system.ini"), std::string(c.after));
-        EXPECT_EQ(m.IniValue("C:\\WINDOWS\\SYSTEM.INI", "BOOT", "scrnsave.exe"), std::string("quorlix1.scr"));
+        EXPECT_EQ(m.IniValue("C:\\WINDOWS\\SYSTEM.INI", "BOOT", "scrnsave.exe"),
+                  std::string("quorlix1.scr"));
     }
 }
 

@@ -27,7 +27,8 @@ protected:
         upper->OnClick = [this](TObject*) { clicks.push_back("upper"); };
         const auto move = [this](const char* who) {
             return [this, who](TObject*, TShiftState shift, int x, int y) {
-                moves.push_back(std::string(who) + " " + std::to_string(x) + "," + std::to_string(y));
+                moves.push_back(std::string(who) + " " + std::to_string(x) + "," +
+                                std::to_string(y));
                 shifts.push_back(shift);
             };
         };
@@ -55,15 +56,18 @@ struct PointCase {
 
 TEST_F(Input, AClickReachesTheTopmostControlOrTheForm) {
     const PointCase cases[] = {
-        {20, 15, "lower"}, {45, 30, "upper"}, {79, 59, "upper"}, {59, 49, "upper"}, {30, 45, "lower"},
-        {80, 59, "form"},  {100, 80, "form"}, {0, 0, "form"},    {199, 99, "form"}, {250, 50, ""},
+            {20, 15, "lower"}, {45, 30, "upper"}, {79, 59, "upper"}, {59, 49, "upper"},
+            {30, 45, "lower"}, {80, 59, "form"},  {100, 80, "form"}, {0, 0, "form"},
+            {199, 99, "form"}, {250, 50, ""},
     };
     std::uint64_t t = 10;
-    for (const auto& c : cases) m.PostClick(t += 10, c.x, c.y);
+    for (const auto& c : cases)
+        m.PostClick(t += 10, c.x, c.y);
     RunLoopUntil(t + 10);
     std::vector<std::string> expected;
     for (const auto& c : cases) {
-        if (*c.receiver != '\0') expected.push_back(c.receiver);
+        if (*c.receiver != '\0')
+            expected.push_back(c.receiver);
     }
     EXPECT_EQ(clicks, expected);
 }
@@ -75,7 +79,8 @@ TEST_F(Input, PointerMovesAreRelativeToTheControlUnderThePointer) {
     m.PostMouseMove(40, 39, 49);
     m.PostMouseMove(50, 300, 300);  // on the desktop: no message
     RunLoopUntil(60);
-    EXPECT_EQ(moves, (std::vector<std::string>{"upper 5,10", "lower 10,5", "form 100,80", "lower 29,39"}));
+    EXPECT_EQ(moves,
+              (std::vector<std::string>{"upper 5,10", "lower 10,5", "form 100,80", "lower 29,39"}));
 }
 
 TEST_F(Input, OnlyALeftPressAndReleaseOnOneTargetClicks) {
@@ -113,17 +118,18 @@ TEST_F(Input, EveryKeyReachesOnKeyDownSystemKeysIncluded) {
     const auto shift = static_cast<TShiftState>(TShiftFlag::Shift);
     const auto ctrl = static_cast<TShiftState>(TShiftFlag::Ctrl);
     const KeyCase cases[] = {
-        {'A', 0, 0},
-        {sim::kVkMenu, 0, alt},  // Alt alone
-        {sim::kVkF10, 0, 0},     // a system key without Alt
-        {sim::kVkShift, 0, shift},
-        {sim::kVkControl, 0, ctrl},
-        {'X', ctrl, ctrl},
-        {'Q', alt, alt},
-        {sim::kVkReturn, 0, 0},
+            {'A', 0, 0},
+            {sim::kVkMenu, 0, alt},  // Alt alone
+            {sim::kVkF10, 0, 0},     // a system key without Alt
+            {sim::kVkShift, 0, shift},
+            {sim::kVkControl, 0, ctrl},
+            {'X', ctrl, ctrl},
+            {'Q', alt, alt},
+            {sim::kVkReturn, 0, 0},
     };
     std::uint64_t t = 10;
-    for (const auto& c : cases) m.PostKeyDown(t += 10, c.key, c.shift);
+    for (const auto& c : cases)
+        m.PostKeyDown(t += 10, c.key, c.shift);
     RunLoopUntil(t + 10);
     ASSERT_EQ(keys.size(), std::size(cases));
     for (std::size_t i = 0; i < keys.size(); ++i) {
@@ -146,9 +152,9 @@ TEST_F(Input, KeysGoNowhereWhileAnotherApplicationIsActive) {
 
 TEST_F(Input, AltF4AndACloseRequestCloseTheMainForm) {
     const std::function<void()> requests[] = {
-        [this] { m.PostKeyDown(10, sim::kVkF4, static_cast<TShiftState>(TShiftFlag::Alt)); },
-        [this] { m.PostClose(10, form->Handle()); },
-        [this] { m.PostSysCommand(10, form->Handle(), SC_CLOSE); },
+            [this] { m.PostKeyDown(10, sim::kVkF4, static_cast<TShiftState>(TShiftFlag::Alt)); },
+            [this] { m.PostClose(10, form->Handle()); },
+            [this] { m.PostSysCommand(10, form->Handle(), SC_CLOSE); },
     };
     for (const auto& request : requests) {
         m.Reset();

@@ -22,7 +22,8 @@ struct ReadCase {
 
 std::vector<std::uint8_t> Bytes(std::initializer_list<int> values) {
     std::vector<std::uint8_t> bytes;
-    for (int v : values) bytes.push_back(static_cast<std::uint8_t>(v));
+    for (int v : values)
+        bytes.push_back(static_cast<std::uint8_t>(v));
     return bytes;
 }
 
@@ -34,33 +35,39 @@ std::vector<std::uint8_t> Text(const std::string& text) {
 
 TEST_F(Registry, ReadIntegerByTypeAndSize) {
     const ReadCase cases[] = {
-        {"dword 5", sim::RegistryValue{sim::kRegDword, Bytes({5, 0, 0, 0})}, 5, ""},
-        {"dword -5", sim::RegistryValue{sim::kRegDword, Bytes({0xFB, 0xFF, 0xFF, 0xFF})}, -5, ""},
-        {"dword 0x12345678", sim::RegistryValue{sim::kRegDword, Bytes({0x78, 0x56, 0x34, 0x12})}, 0x12345678, ""},
-        {"missing", std::nullopt, std::nullopt, "Failed to get data for 'delay'"},
-        {"text \"7\", 2 bytes", sim::RegistryValue{sim::kRegSz, Text("7")}, std::nullopt,
-         "Invalid data type for 'delay'"},
-        {"text \"100\", 4 bytes", sim::RegistryValue{sim::kRegSz, Text("100")}, std::nullopt,
-         "Invalid data type for 'delay'"},
-        {"text \"1000\", 5 bytes", sim::RegistryValue{sim::kRegSz, Text("1000")}, std::nullopt,
-         "Failed to get data for 'delay'"},
-        {"empty text, 1 byte", sim::RegistryValue{sim::kRegSz, Text("")}, std::nullopt,
-         "Invalid data type for 'delay'"},
-        {"binary, 4 bytes", sim::RegistryValue{sim::kRegBinary, Bytes({1, 2, 3, 4})}, std::nullopt,
-         "Invalid data type for 'delay'"},
-        {"binary, 0 bytes", sim::RegistryValue{sim::kRegBinary, {}}, std::nullopt, "Invalid data type for 'delay'"},
-        {"binary, 8 bytes", sim::RegistryValue{sim::kRegBinary, Bytes({1, 2, 3, 4, 5, 6, 7, 8})}, std::nullopt,
-         "Failed to get data for 'delay'"},
-        {"dword type, 8 bytes", sim::RegistryValue{sim::kRegDword, Bytes({1, 0, 0, 0, 0, 0, 0, 0})}, std::nullopt,
-         "Failed to get data for 'delay'"},
-        {"big-endian dword type", sim::RegistryValue{5, Bytes({0, 0, 0, 5})}, std::nullopt,
-         "Invalid data type for 'delay'"},
+            {"dword 5", sim::RegistryValue{sim::kRegDword, Bytes({5, 0, 0, 0})}, 5, ""},
+            {"dword -5", sim::RegistryValue{sim::kRegDword, Bytes({0xFB, 0xFF, 0xFF, 0xFF})}, -5,
+             ""},
+            {"dword 0x12345678",
+             sim::RegistryValue{sim::kRegDword, Bytes({0x78, 0x56, 0x34, 0x12})}, 0x12345678, ""},
+            {"missing", std::nullopt, std::nullopt, "Failed to get data for 'delay'"},
+            {"text \"7\", 2 bytes", sim::RegistryValue{sim::kRegSz, Text("7")}, std::nullopt,
+             "Invalid data type for 'delay'"},
+            {"text \"100\", 4 bytes", sim::RegistryValue{sim::kRegSz, Text("100")}, std::nullopt,
+             "Invalid data type for 'delay'"},
+            {"text \"1000\", 5 bytes", sim::RegistryValue{sim::kRegSz, Text("1000")}, std::nullopt,
+             "Failed to get data for 'delay'"},
+            {"empty text, 1 byte", sim::RegistryValue{sim::kRegSz, Text("")}, std::nullopt,
+             "Invalid data type for 'delay'"},
+            {"binary, 4 bytes", sim::RegistryValue{sim::kRegBinary, Bytes({1, 2, 3, 4})},
+             std::nullopt, "Invalid data type for 'delay'"},
+            {"binary, 0 bytes", sim::RegistryValue{sim::kRegBinary, {}}, std::nullopt,
+             "Invalid data type for 'delay'"},
+            {"binary, 8 bytes",
+             sim::RegistryValue{sim::kRegBinary, Bytes({1, 2, 3, 4, 5, 6, 7, 8})}, std::nullopt,
+             "Failed to get data for 'delay'"},
+            {"dword type, 8 bytes",
+             sim::RegistryValue{sim::kRegDword, Bytes({1, 0, 0, 0, 0, 0, 0, 0})}, std::nullopt,
+             "Failed to get data for 'delay'"},
+            {"big-endian dword type", sim::RegistryValue{5, Bytes({0, 0, 0, 5})}, std::nullopt,
+             "Invalid data type for 'delay'"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         m.Reset();
         m.CreateRegistryKey(kKey);
-        if (c.stored) m.SetRegistryValue(kKey, "delay", c.stored->type, c.stored->data);
+        if (c.stored)
+            m.SetRegistryValue(kKey, "delay", c.stored->type, c.stored->data);
         TRegistry registry;
         ASSERT_TRUE(registry.OpenKey(kKey, false));
         if (c.value) {
@@ -110,23 +117,30 @@ struct OpenCase {
 
 TEST_F(Registry, OpenKeyAccessAndCreation) {
     const OpenCase cases[] = {
-        {"missing, no create", false, false, false, false, false, false, false, false},
-        {"missing, create", false, false, false, false, true, true, true, true},
-        {"missing, create refused by the hive", false, false, false, true, true, false, false, false},
-        {"existing, no create", true, false, false, false, false, true, true, true},
-        {"existing, create", true, false, false, false, true, true, true, true},
-        {"read-only, no create: read access", true, true, false, false, false, true, true, false},
-        {"read-only, create asks full access", true, true, false, false, true, false, true, false},
-        {"denied, no create", true, false, true, false, false, false, true, false},
-        {"denied, create", true, false, true, false, true, false, true, false},
-        {"existing while the hive refuses new keys", true, false, false, true, false, true, true, true},
+            {"missing, no create", false, false, false, false, false, false, false, false},
+            {"missing, create", false, false, false, false, true, true, true, true},
+            {"missing, create refused by the hive", false, false, false, true, true, false, false,
+             false},
+            {"existing, no create", true, false, false, false, false, true, true, true},
+            {"existing, create", true, false, false, false, true, true, true, true},
+            {"read-only, no create: read access", true, true, false, false, false, true, true,
+             false},
+            {"read-only, create asks full access", true, true, false, false, true, false, true,
+             false},
+            {"denied, no create", true, false, true, false, false, false, true, false},
+            {"denied, create", true, false, true, false, true, false, true, false},
+            {"existing while the hive refuses new keys", true, false, false, true, false, true,
+             true, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         m.Reset();
-        if (c.keyExists) m.SetRegistryDword(kKey, "delay", 9);
-        if (c.readOnly) m.SetRegistryKeyReadOnly(kKey, true);
-        if (c.denied) m.SetRegistryKeyDenied(kKey, true);
+        if (c.keyExists)
+            m.SetRegistryDword(kKey, "delay", 9);
+        if (c.readOnly)
+            m.SetRegistryKeyReadOnly(kKey, true);
+        if (c.denied)
+            m.SetRegistryKeyDenied(kKey, true);
         m.SetRegistryCannotCreateKeys(c.cannotCreate);
         TRegistry registry;
         EXPECT_EQ(registry.OpenKey(kKey, c.canCreate), c.opens);

@@ -16,7 +16,8 @@ protected:
     /// The bytes of a resource, or empty when it cannot be found.
     static std::vector<std::uint8_t> Load(const char* name, const char* type = "JPEG") {
         const HRSRC found = FindResourceA(HInstance, name, type);
-        if (found == nullptr) return {};
+        if (found == nullptr)
+            return {};
         const HGLOBAL loaded = LoadResource(HInstance, found);
         const auto* bytes = static_cast<const std::uint8_t*>(LockResource(loaded));
         const DWORD size = SizeofResource(HInstance, found);
@@ -28,7 +29,8 @@ protected:
 
 TEST_F(Resources, EveryPictureIsFoundWhateverTheCaseOfItsName) {
     std::vector<std::string> names;
-    for (char c = 'a'; c <= 's'; ++c) names.push_back(std::string(1, c));
+    for (char c = 'a'; c <= 's'; ++c)
+        names.push_back(std::string(1, c));
     names.push_back("cpl");
     for (const std::string& name : names) {
         for (const std::string& asked : {name, UpperCase(name)}) {
@@ -45,8 +47,12 @@ TEST_F(Resources, OtherNamesAndTypesAreNotFound) {
     EXPECT_TRUE(Load("t").empty());
     EXPECT_TRUE(Load("").empty());
     EXPECT_TRUE(Load("a", "BITMAP").empty());
-    EXPECT_EQ(FindResourceA(HInstance, reinterpret_cast<LPCSTR>(static_cast<std::uintptr_t>(1)), "JPEG"), nullptr);
-    EXPECT_EQ(FindResourceA(reinterpret_cast<HMODULE>(static_cast<std::uintptr_t>(0x1234)), "a", "JPEG"), nullptr);
+    EXPECT_EQ(FindResourceA(HInstance, reinterpret_cast<LPCSTR>(static_cast<std::uintptr_t>(1)),
+                            "JPEG"),
+              nullptr);
+    EXPECT_EQ(FindResourceA(reinterpret_cast<HMODULE>(static_cast<std::uintptr_t>(0x1234)), "a",
+                            "JPEG"),
+              nullptr);
 }
 
 TEST_F(Resources, TheBytesStayReadableAfterFreeResource) {
@@ -55,13 +61,16 @@ TEST_F(Resources, TheBytesStayReadableAfterFreeResource) {
     const HGLOBAL loaded = LoadResource(HInstance, found);
     const void* bytes = LockResource(loaded);
     const DWORD size = SizeofResource(HInstance, found);
-    std::vector<std::uint8_t> before(static_cast<const std::uint8_t*>(bytes), static_cast<const std::uint8_t*>(bytes) + size);
+    std::vector<std::uint8_t> before(static_cast<const std::uint8_t*>(bytes),
+                                     static_cast<const std::uint8_t*>(bytes) + size);
     EXPECT_EQ(FreeResource(loaded), 0);
     EXPECT_EQ(std::memcmp(bytes, before.data(), size), 0);
     std::vector<std::string> calls;
-    for (const auto& record : m.recorder().resources) calls.push_back(record.call + " " + record.name);
-    EXPECT_EQ(calls, (std::vector<std::string>{"FindResourceA cpl", "LoadResource CPL", "LockResource CPL",
-                                               "SizeofResource CPL", "FreeResource CPL"}));
+    for (const auto& record : m.recorder().resources)
+        calls.push_back(record.call + " " + record.name);
+    EXPECT_EQ(calls,
+              (std::vector<std::string>{"FindResourceA cpl", "LoadResource CPL", "LockResource CPL",
+                                        "SizeofResource CPL", "FreeResource CPL"}));
 }
 
 TEST_F(Resources, HiddenAndReplacedResources) {

@@ -12,7 +12,8 @@ const char* const kName = "SimpleSaverSemaphore";
 class Semaphores : public platform_test::PlatformTest {};
 
 bool PositiveAsInt32(HANDLE handle) {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(handle))) > 0;
+    return static_cast<std::int32_t>(
+                   static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(handle))) > 0;
 }
 
 TEST_F(Semaphores, TheFirstCreatesAndTheSecondOpens) {

@@ -35,25 +35,32 @@ struct ChangeCase {
 
 TEST_F(Timers, IntervalAndEnabledRules) {
     const ChangeCase cases[] = {
-        {"an equal interval changes nothing", [](TTimer* t) { t->SetInterval(1000); }, {1000, 2000}},
-        {"a shorter interval restarts the period", [](TTimer* t) { t->SetInterval(300); },
-         {700, 1000, 1300, 1600, 1900, 2200, 2500}},
-        {"a longer interval restarts the period", [](TTimer* t) { t->SetInterval(2000); }, {2400}},
-        {"interval 0 stops the timer", [](TTimer* t) { t->SetInterval(0); }, {}},
-        {"Enabled true while enabled changes nothing", [](TTimer* t) { t->SetEnabled(true); }, {1000, 2000}},
-        {"Enabled false stops the timer", [](TTimer* t) { t->SetEnabled(false); }, {}},
-        {"Enabled false then true starts a full interval",
-         [](TTimer* t) {
-             t->SetEnabled(false);
-             t->SetEnabled(true);
-         },
-         {1400, 2400}},
-        {"an interval set while disabled waits for Enabled",
-         [](TTimer* t) {
-             t->SetEnabled(false);
-             t->SetInterval(500);
-         },
-         {}},
+            {"an equal interval changes nothing",
+             [](TTimer* t) { t->SetInterval(1000); },
+             {1000, 2000}},
+            {"a shorter interval restarts the period",
+             [](TTimer* t) { t->SetInterval(300); },
+             {700, 1000, 1300, 1600, 1900, 2200, 2500}},
+            {"a longer interval restarts the period",
+             [](TTimer* t) { t->SetInterval(2000); },
+             {2400}},
+            {"interval 0 stops the timer", [](TTimer* t) { t->SetInterval(0); }, {}},
+            {"Enabled true while enabled changes nothing",
+             [](TTimer* t) { t->SetEnabled(true); },
+             {1000, 2000}},
+            {"Enabled false stops the timer", [](TTimer* t) { t->SetEnabled(false); }, {}},
+            {"Enabled false then true starts a full interval",
+             [](TTimer* t) {
+                 t->SetEnabled(false);
+                 t->SetEnabled(true);
+             },
+             {1400, 2400}},
+            {"an interval set while disabled waits for Enabled",
+             [](TTimer* t) {
+                 t->SetEnabled(false);
+                 t->SetInterval(500);
+             },
+             {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -80,7 +87,8 @@ TEST_F(Timers, ABusyThreadGetsOnePendingEventAndTheScheduleHolds) {
     timer->SetInterval(100);
     timer->OnTimer = [&](TObject*) {
         events.push_back(m.Now());
-        if (events.size() == 1) Sleep(350);  // expiries at 200, 300 and 400 pass meanwhile
+        if (events.size() == 1)
+            Sleep(350);  // expiries at 200, 300 and 400 pass meanwhile
     };
     RunLoopUntil(650);
     EXPECT_EQ(events, (std::vector<std::uint64_t>{100, 450, 500, 600}));

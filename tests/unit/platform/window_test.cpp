@@ -29,16 +29,20 @@ class GeometryForm : public TForm {};
 
 TEST_F(Windows, FormGeometryFollowsBorderStylePositionAndState) {
     const GeometryCase cases[] = {
-        {"no frame", TBorderStyle::bsNone, TPosition::poDesigned, TWindowState::wsNormal, true, 318, 104,
-         Rect(0, 0, 318, 104), Rect(0, 0, 318, 104)},
-        {"single frame, client size, centred", TBorderStyle::bsSingle, TPosition::poScreenCenter,
-         TWindowState::wsNormal, true, 316, 89, Rect(351, 326, 673, 441), Rect(354, 349, 670, 438)},
-        {"sizeable frame, outer size, centred", TBorderStyle::bsSizeable, TPosition::poScreenCenter,
-         TWindowState::wsNormal, false, 287, 211, Rect(368, 278, 655, 489), Rect(371, 301, 652, 486)},
-        {"no frame, maximised", TBorderStyle::bsNone, TPosition::poDesigned, TWindowState::wsMaximized, true, 318,
-         104, Rect(0, 0, 1024, 768), Rect(0, 0, 1024, 768)},
-        {"frame, maximised: the frame lies outside", TBorderStyle::bsSizeable, TPosition::poDesigned,
-         TWindowState::wsMaximized, true, 100, 100, Rect(-3, -3, 1027, 771), Rect(0, 20, 1024, 768)},
+            {"no frame", TBorderStyle::bsNone, TPosition::poDesigned, TWindowState::wsNormal, true,
+             318, 104, Rect(0, 0, 318, 104), Rect(0, 0, 318, 104)},
+            {"single frame, client size, centred", TBorderStyle::bsSingle,
+             TPosition::poScreenCenter, TWindowState::wsNormal, true, 316, 89,
+             Rect(351, 326, 673, 441), Rect(354, 349, 670, 438)},
+            {"sizeable frame, outer size, centred", TBorderStyle::bsSizeable,
+             TPosition::poScreenCenter, TWindowState::wsNormal, false, 287, 211,
+             Rect(368, 278, 655, 489), Rect(371, 301, 652, 486)},
+            {"no frame, maximised", TBorderStyle::bsNone, TPosition::poDesigned,
+             TWindowState::wsMaximized, true, 318, 104, Rect(0, 0, 1024, 768),
+             Rect(0, 0, 1024, 768)},
+            {"frame, maximised: the frame lies outside", TBorderStyle::bsSizeable,
+             TPosition::poDesigned, TWindowState::wsMaximized, true, 100, 100,
+             Rect(-3, -3, 1027, 771), Rect(0, 20, 1024, 768)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -102,7 +106,8 @@ TEST_F(Windows, ALaterFormTakesTheActivation) {
     m.At(100, [&] { second->Show(); });
     m.SetTimeLimit(200);
     Run([&] {
-        for (;;) Application->HandleMessage();
+        for (;;)
+            Application->HandleMessage();
     });
     EXPECT_EQ(seen, (std::vector<std::string>{"first", "second"}));
     EXPECT_EQ(m.ActiveWindow(), second->Handle());
