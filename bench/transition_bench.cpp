@@ -1,0 +1,324 @@
+// The transitions' benchmark on the real backend. It sets the show up as the screen saver does
+// (Form1 made, activated and prepared), then runs each transition several times the way the
+// cycle runs it, timing each call with the wall clock. Per transition it writes one line with
+// the median wall time, the total of the transition's stated pauses and their ratio, and for
+// the dissolve one more with its time beyond its pauses. Lines that start with "detail:" break
+// the time down: how long the sleeps really take, the drawing, the block copies, the repaints.
+// The lines go to the file named by the first parameter: a GUI program's standard output is
+// not reliable under Wine.
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+#include <fstream>
+#include <vector>
+
+#include "bench/bench_clock.h"
+#include "platform/exceptions.h"
+#include "platform/forms.h"
+#include "platform/graphics.h"
+#include "platform/program.h"
+#include "platform/registry.h"
+#include "platform/system.h"
+#include "platform/winapi.h"
+#include "saver/form1.h"
+#include "saver/saver_state.h"
+
+namespace {
+
+const char* const SettingsKey = "Software\\quorlix1";  // where set-up reads the two settings
+constexpr int kDelaySeconds = 600;                     // no timer event during the benchmark
+constexpr int kScaling = 100;
+constexpr int kRuns = 5;
+constexpr double kSetUpDeadlineMilliseconds = 30000;
+constexpr int kPictureCount = 19;
+
+/// The benchmark's output file; every line is flushed at once, so a crash keeps what came before.
+class Report {
+public:
+    explicit Report(const String& path) : file_(path) {}
+    bool Good() const { return file_.good(); }
+    void Line(const char* format, ...) __attribute__((format(printf, 2, 3))) {
+        char text[512];
+        va_list arguments;
+        va_start(arguments, format);
+        std::vsnprintf(text, sizeof text, format, arguments);
+        va_end(arguments);
+        file_ << text << '\n';
+        file_.flush();
+    }
+
+private:
+    std::ofstream file_;
+};
+
+/// A transition's pauses as the system states them: so many sleeps of one length.
+struct Pauses {
+    int sleeps;
+    int length;  // milliseconds
+    double Total() const { return static_cast<double>(sleeps) * length; }
+};
+
+String PictureName(int number) {
+    return String(1, static_cast<char>('a' + number));
+}
+
+/// Settings that keep Timer1 from firing while the benchmark runs, at the full picture size.
+void WriteSettings() {
+    TRegistry registry;
+    if (!registry.OpenKey(SettingsKey, true))
+        throw Exception("The settings key cannot be created");
+    registry.WriteInteger("delay", kDelaySeconds);
+    registry.WriteInteger("scaling", kScaling);
+}
+
+/// Runs the message loop until the form's activation has set the show up.
+bool WaitForSetUp() {
+    const double start = bench::NowMilliseconds();
+    while (!saver::ShowPrepared) {
+        if (bench::NowMilliseconds() - start > kSetUpDeadlineMilliseconds)
+            return false;
+        Application->ProcessMessages();
+        Sleep(5);
+    }
+    Application->ProcessMessages();
+    return true;
+}
+
+/// Puts a picture of the set on screen as the cycle does after a wipe: loaded as a JPEG
+/// picture into Image1, laid out, painted.
+void ShowPicture(int number) {
+    saver::TForm1::LoadJpegResource(PictureName(number % kPictureCount),
+                                    saver::Form1->Image1->Picture());
+    saver::LayOutPicture();
+    saver::Form1->Repaint();
+    Application->ProcessMessages();
+}
+
+/// The median length of a Sleep of the given milliseconds.
+double MeasuredSleep(int milliseconds) {
+    std::vector<double> lengths;
+    for (int i = 0; i < 20; ++i)
+        lengths.push_back(bench::MillisecondsOf([&] { Sleep(static_cast<DWORD>(milliseconds)); }));
+    return bench::Median(lengths);
+}
+
+/// The median wall time of a wipe, each run from the state the cycle leaves for it.
+double TimeWipe(void (saver::TForm1::*wipe)()) {
+    std::vector<double> times;
+    for (int run = 0; run < kRuns; ++run) {
+        ShowPicture(run);
+        saver::Progress = 0;
+        saver::GridColumn = 0;
+        saver::GridRow = 0;
+        times.push_back(bench::MillisecondsOf([&] { (saver::Form1->*wipe)(); }));
+        Application->ProcessMessages();
+    }
+    return bench::Median(times);
+}
+
+/// The median wall time of the dissolve, each run over a JPEG picture in Image1 and with
+/// PictureNumber in 0 to 18, as the cycle calls it.
+double TimeDissolve() {
+    std::vector<double> times;
+    for (int run = 0; run < kRuns; ++run) {
+        ShowPicture(run);
+        saver::PictureNumber = (run + 1) % kPictureCount;
+        times.push_back(bench::MillisecondsOf([] { saver::Form1->Dissolve(); }));
+        if (saver::PictureNumber == kPictureCount)
+            saver::PictureNumber = 0;
+        Application->ProcessMessages();
+    }
+    return bench::Median(times);
+}
+
+/// Where a dissolve's time goes: a replica of the dissolve that makes the same calls in the
+/// same order, with a clock reading between them.
+struct DissolveParts {
+    double preparation = 0;    // the old picture's copy, the new picture's load and decoding
+    double blockCopies = 0;    // all 49152 block copies
+    double pictureCopies = 0;  // the 18 copies of the bitmap into Image1's picture
+    double sleeps = 0;         // the 18 pauses of 20 ms
+    double repaints = 0;       // the 18 repaints of Image1
+    double longestRepaint = 0;
+};
+
+DissolveParts TimeDissolveReplica(int run) {
+    using saver::Form1;
+    DissolveParts parts;
+    double mark = bench::NowMilliseconds();
+    // Adds the time since the last reading to part.
+    const auto lap = [&mark](double& part) {
+        const double now = bench::NowMilliseconds();
+        part += now - mark;
+        mark = now;
+    };
+    saver::OldBitmap->Assign(Form1->Image1->Picture()->Graphic());
+    Form1->Image1->Picture()->Assign(saver::OldBitmap.get());
+    saver::TForm1::LoadJpegResource(PictureName(run + 1), saver::NextPicture.get());
+    saver::NewBitmap->Assign(saver::NextPicture->Graphic());
+    lap(parts.preparation);
+    for (int i = 0; i < saver::BlockCount; ++i) {
+        const int code = saver::BlockOrder[static_cast<std::size_t>(i)];
+        const int x = (code / 1000) * 4;
+        const int y = (code % 1000) * 4;
+        BitBlt(saver::OldBitmap->Canvas()->Handle(), x, y, 4, 4,
+               saver::NewBitmap->Canvas()->Handle(), x, y, SRCCOPY);
+        const int n = i + 1;
+        if (n % saver::RefreshPeriod(n) == 0 || n == saver::BlockCount) {
+            lap(parts.blockCopies);
+            Form1->Image1->Picture()->Assign(saver::OldBitmap.get());
+            lap(parts.pictureCopies);
+            Sleep(20);
+            lap(parts.sleeps);
+            const double before = parts.repaints;
+            Form1->Image1->Repaint();
+            lap(parts.repaints);
+            parts.longestRepaint = std::max(parts.longestRepaint, parts.repaints - before);
+        }
+    }
+    lap(parts.blockCopies);
+    return parts;
+}
+
+/// The replica's parts, each the median over the runs.
+DissolveParts MeasureDissolveParts() {
+    std::vector<DissolveParts> runs;
+    for (int run = 0; run < kRuns; ++run) {
+        ShowPicture(run);
+        runs.push_back(TimeDissolveReplica(run));
+        Application->ProcessMessages();
+    }
+    const auto median = [&runs](double DissolveParts::*part) {
+        std::vector<double> values;
+        for (const DissolveParts& parts : runs)
+            values.push_back(parts.*part);
+        return bench::Median(values);
+    };
+    DissolveParts parts;
+    parts.preparation = median(&DissolveParts::preparation);
+    parts.blockCopies = median(&DissolveParts::blockCopies);
+    parts.pictureCopies = median(&DissolveParts::pictureCopies);
+    parts.sleeps = median(&DissolveParts::sleeps);
+    parts.repaints = median(&DissolveParts::repaints);
+    parts.longestRepaint = median(&DissolveParts::longestRepaint);
+    return parts;
+}
+
+/// Microseconds per call of work, over count calls.
+template <class Work>
+double MicrosecondsPerCall(int count, Work&& work) {
+    const double total = bench::MillisecondsOf([&] {
+        for (int i = 0; i < count; ++i)
+            work(i);
+    });
+    return total * 1000 / count;
+}
+
+/// What the wipes' single operations cost: asking the screen's size, and drawing a long and a
+/// short segment on the form's canvas.
+void ReportOperationCosts(Report& report, const char* size) {
+    TCanvas* canvas = saver::Form1->Canvas();
+    const int height = Screen->Height();
+    const double screenWidth = MicrosecondsPerCall(2000, [](int) { (void)Screen->Width(); });
+    const double longSegment = MicrosecondsPerCall(2000, [&](int i) {
+        canvas->MoveTo(i % 1000, 0);
+        canvas->LineTo(i % 1000, height);
+    });
+    const double shortSegment = MicrosecondsPerCall(2000, [&](int i) {
+        canvas->MoveTo(40 + i % 80, 40);
+        canvas->LineTo(i % 80, 0);
+    });
+    report.Line(
+            "detail: %s: Screen->Width() %.1f us; a full-height segment %.1f us, "
+            "a grid-sized segment %.1f us (MoveTo and LineTo)",
+            size, screenWidth, longSegment, shortSegment);
+}
+
+/// False when the show could not be set up.
+bool RunBenchmark(Report& report) {
+    WriteSettings();
+    Application->CreateForm(saver::Form1);
+    if (!WaitForSetUp()) {
+        report.Line("error: the show was not set up within %.0f s (the window was not activated)",
+                    kSetUpDeadlineMilliseconds / 1000);
+        return false;
+    }
+    const int width = Screen->Width();
+    const int height = Screen->Height();
+    char size[32];
+    std::snprintf(size, sizeof size, "%dx%d", width, height);
+
+    struct Transition {
+        const char* name;
+        Pauses pauses;
+        double wall;
+    };
+    std::vector<Transition> transitions = {
+            {"fan", {(saver::RayStep + 1) / 5, 10}, 0},
+            {"grid", {(saver::CellSize + 1) / 5, 30}, 0},
+            {"sweep", {99, 7}, 0},
+            {"dissolve", {18, 20}, 0},
+    };
+    transitions[0].wall = TimeWipe(&saver::TForm1::FanWipe);
+    transitions[1].wall = TimeWipe(&saver::TForm1::GridWipe);
+    transitions[2].wall = TimeWipe(&saver::TForm1::SweepWipe);
+    transitions[3].wall = TimeDissolve();
+
+    for (const Transition& transition : transitions) {
+        report.Line("%s %s wall %.0f ms pauses %.0f ms ratio %.2f", transition.name, size,
+                    transition.wall, transition.pauses.Total(),
+                    transition.wall / transition.pauses.Total());
+    }
+
+    const DissolveParts parts = MeasureDissolveParts();
+    const Transition& dissolve = transitions[3];
+    const double extra = dissolve.wall - dissolve.pauses.Total();
+    report.Line(
+            "dissolve %s extra %.0f ms beyond %.0f ms of pauses; block loop and repaints "
+            "%.0f ms of it",
+            size, extra, dissolve.pauses.Total(), extra - parts.preparation);
+
+    // The breakdown: wall time = pauses + what the sleeps overrun + everything else.
+    report.Line("detail: %s, %d runs each, RayStep %d, CellSize %d, Image1 %dx%d at (%d, %d)", size,
+                kRuns, saver::RayStep, saver::CellSize, saver::Form1->Image1->Width(),
+                saver::Form1->Image1->Height(), saver::Form1->Image1->Left(),
+                saver::Form1->Image1->Top());
+    for (const Transition& transition : transitions) {
+        const double sleep = MeasuredSleep(transition.pauses.length);
+        const double sleeping = sleep * transition.pauses.sleeps;
+        report.Line(
+                "detail: %s %s: Sleep(%d) takes %.2f ms, %d sleeps %.0f ms (%.0f ms over), "
+                "the rest %.0f ms",
+                transition.name, size, transition.pauses.length, sleep, transition.pauses.sleeps,
+                sleeping, sleeping - transition.pauses.Total(), transition.wall - sleeping);
+    }
+    report.Line(
+            "detail: dissolve %s, a replica with a clock reading between its calls: "
+            "preparation %.1f ms, 49152 block copies %.1f ms, 18 picture copies %.1f ms, "
+            "18 sleeps %.1f ms, 18 repaints %.1f ms (the longest %.1f ms)",
+            size, parts.preparation, parts.blockCopies, parts.pictureCopies, parts.sleeps,
+            parts.repaints, parts.longestRepaint);
+    ReportOperationCosts(report, size);
+    return true;
+}
+
+}  // namespace
+
+void ProgramMain() {
+    if (ParamCount() < 1)
+        Halt(2);
+    Report report(ParamStr(1));
+    if (!report.Good())
+        Halt(2);
+    // An error ends the benchmark with a line in the report, never with a message box that
+    // nobody would close.
+    int exitCode = 0;
+    try {
+        if (!RunBenchmark(report))
+            exitCode = 1;
+    } catch (const Exception& error) {
+        report.Line("error: %s", error.Message.c_str());
+        exitCode = 1;
+    }
+    Halt(exitCode);
+}
