@@ -118,6 +118,10 @@ void UpdateGeometry(TForm::Native& native);
 /// A WM_TIMER of the utility window: runs the OnTimer of the timer that owns the id.
 void TimerFired(UINT_PTR id);
 
+// --- Screen (screen.cpp) ---
+/// Makes TScreen ask the system for the screen's size at its next call (the display changed).
+void ForgetScreenSize();
+
 // --- Process (application_backend.cpp) ---
 /// Raises the system timer's resolution to 1 ms until EndProcess.
 void RaiseTimerResolution();

@@ -29,6 +29,8 @@ LRESULT CALLBACK FormWindowProcedure(HWND window, UINT message, WPARAM wParam, L
 
     if (message == WM_SIZE || message == WM_MOVE)
         win32::UpdateGeometry(*native);
+    if (message == WM_DISPLAYCHANGE)
+        win32::ForgetScreenSize();
 
     TMessage packed;
     packed.Msg = message;
