@@ -79,13 +79,19 @@ struct TBitmap::Native {
     Native& operator=(const Native&) = delete;
     ~Native() {
         canvas.SetHandle(nullptr);
-        Replace(0, 0, false);
+        Replace(0, 0, Start::Black);
         DeleteDC(dc);
     }
 
-    /// A new DIB of width by height, black, or none for an empty size; with keep, the
-    /// top-left pixels of the old one that fit are carried over.
-    void Replace(int newWidth, int newHeight, bool keep) {
+    /// What a new DIB holds before its first use.
+    enum class Start {
+        Black,
+        OldPixels,    // the top-left pixels of the old DIB that fit, black elsewhere
+        Overwritten,  // anything: the caller writes every pixel next
+    };
+
+    /// A new DIB of width by height, or none for an empty size.
+    void Replace(int newWidth, int newHeight, Start start) {
         if (newWidth <= 0 || newHeight <= 0) {
             newWidth = 0;
             newHeight = 0;
@@ -111,10 +117,12 @@ struct TBitmap::Native {
                 created.height = newHeight;
             }
             GdiFlush();
-            std::memset(
-                    created.bits, 0,
-                    static_cast<std::size_t>(newWidth) * static_cast<std::size_t>(newHeight) * 4);
-            if (keep && bits != nullptr) {
+            if (start != Start::Overwritten) {
+                std::memset(created.bits, 0,
+                            static_cast<std::size_t>(newWidth) *
+                                    static_cast<std::size_t>(newHeight) * 4);
+            }
+            if (start == Start::OldPixels && bits != nullptr) {
                 const int rows = std::min(height, newHeight);
                 const auto rowBytes = static_cast<std::size_t>(std::min(width, newWidth)) * 4;
                 for (int row = 0; row < rows; ++row) {
@@ -150,16 +158,16 @@ void TBitmap::Assign(const TGraphic* Source) {
     if (Source == this)
         return;
     if (Source == nullptr) {
-        native_->Replace(0, 0, false);
+        native_->Replace(0, 0, Native::Start::Black);
         return;
     }
     const PixelView source = Source->Pixels();
     if (source.Data == nullptr || source.Width <= 0 || source.Height <= 0) {
-        native_->Replace(0, 0, false);
+        native_->Replace(0, 0, Native::Start::Black);
         return;
     }
     if (native_->width != source.Width || native_->height != source.Height) {
-        native_->Replace(source.Width, source.Height, false);
+        native_->Replace(source.Width, source.Height, Native::Start::Overwritten);
     }
     GdiFlush();
     const auto rowBytes = static_cast<std::size_t>(source.Width) * 4;
@@ -175,7 +183,7 @@ void TBitmap::Assign(const TGraphic* Source) {
 void TBitmap::SetSize(int Width, int Height) {
     if (Width == native_->width && Height == native_->height)
         return;
-    native_->Replace(Width, Height, true);
+    native_->Replace(Width, Height, Native::Start::OldPixels);
 }
 
 TCanvas* TBitmap::Canvas() {
