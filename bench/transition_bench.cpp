@@ -8,12 +8,14 @@
 // not reliable under Wine.
 #include <algorithm>
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <vector>
 
 #include "bench/bench_clock.h"
 #include "platform/exceptions.h"
+#include "platform/extended.h"
 #include "platform/forms.h"
 #include "platform/graphics.h"
 #include "platform/program.h"
@@ -228,10 +230,18 @@ void ReportOperationCosts(Report& report, const char* size) {
         canvas->MoveTo(40 + i % 80, 40);
         canvas->LineTo(i % 80, 0);
     });
+    // A grid cell's centre coordinate, as the grid computes it (four per segment).
+    const Extended half = Extended::FromDouble(0.5);
+    volatile std::int64_t centre = 0;  // kept, so the computation is not left out
+    const double cellCentre = MicrosecondsPerCall(20000, [&](int i) {
+        centre = Round(Extended(saver::CellSize) * half +
+                       Extended(std::int64_t{i % 12} * saver::CellSize));
+    });
     report.Line(
             "detail: %s: Screen->Width() %.1f us; a full-height segment %.1f us, "
-            "a grid-sized segment %.1f us (MoveTo and LineTo)",
-            size, screenWidth, longSegment, shortSegment);
+            "a grid-sized segment %.1f us (MoveTo and LineTo); a cell centre in extended "
+            "arithmetic %.2f us",
+            size, screenWidth, longSegment, shortSegment, cellCentre);
 }
 
 /// False when the show could not be set up.
