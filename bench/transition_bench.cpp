@@ -135,7 +135,7 @@ double TimeDissolve() {
 
 /// Where a dissolve's time goes: a replica of the dissolve that makes the same calls in the
 /// same order, with a clock reading between them.
-struct DissolveParts {
+struct DissolveBreakdown {
     double preparation = 0;    // the old picture's copy, the new picture's load and decoding
     double blockCopies = 0;    // all 49152 block copies
     double pictureCopies = 0;  // the 18 copies of the bitmap into Image1's picture
@@ -144,9 +144,9 @@ struct DissolveParts {
     double longestRepaint = 0;
 };
 
-DissolveParts TimeDissolveReplica(int run) {
+DissolveBreakdown TimeDissolveReplica(int run) {
     using saver::Form1;
-    DissolveParts parts;
+    DissolveBreakdown breakdown;
     double mark = bench::NowMilliseconds();
     // Adds the time since the last reading to part.
     const auto lap = [&mark](double& part) {
@@ -158,7 +158,7 @@ DissolveParts TimeDissolveReplica(int run) {
     Form1->Image1->Picture()->Assign(saver::OldBitmap.get());
     saver::TForm1::LoadJpegResource(PictureName(run + 1), saver::NextPicture.get());
     saver::NewBitmap->Assign(saver::NextPicture->Graphic());
-    lap(parts.preparation);
+    lap(breakdown.preparation);
     for (int i = 0; i < saver::BlockCount; ++i) {
         const int code = saver::BlockOrder[static_cast<std::size_t>(i)];
         const int x = (code / 1000) * 4;
@@ -167,43 +167,44 @@ DissolveParts TimeDissolveReplica(int run) {
                saver::NewBitmap->Canvas()->Handle(), x, y, SRCCOPY);
         const int n = i + 1;
         if (n % saver::RefreshPeriod(n) == 0 || n == saver::BlockCount) {
-            lap(parts.blockCopies);
+            lap(breakdown.blockCopies);
             Form1->Image1->Picture()->Assign(saver::OldBitmap.get());
-            lap(parts.pictureCopies);
+            lap(breakdown.pictureCopies);
             Sleep(20);
-            lap(parts.sleeps);
-            const double before = parts.repaints;
+            lap(breakdown.sleeps);
+            const double before = breakdown.repaints;
             Form1->Image1->Repaint();
-            lap(parts.repaints);
-            parts.longestRepaint = std::max(parts.longestRepaint, parts.repaints - before);
+            lap(breakdown.repaints);
+            breakdown.longestRepaint =
+                    std::max(breakdown.longestRepaint, breakdown.repaints - before);
         }
     }
-    lap(parts.blockCopies);
-    return parts;
+    lap(breakdown.blockCopies);
+    return breakdown;
 }
 
-/// The replica's parts, each the median over the runs.
-DissolveParts MeasureDissolveParts() {
-    std::vector<DissolveParts> runs;
+/// The replica's figures, each the median over the runs.
+DissolveBreakdown MeasureDissolveBreakdown() {
+    std::vector<DissolveBreakdown> runs;
     for (int run = 0; run < kRuns; ++run) {
         ShowPicture(run);
         runs.push_back(TimeDissolveReplica(run));
         Application->ProcessMessages();
     }
-    const auto median = [&runs](double DissolveParts::*part) {
+    const auto median = [&runs](double DissolveBreakdown::*part) {
         std::vector<double> values;
-        for (const DissolveParts& parts : runs)
-            values.push_back(parts.*part);
+        for (const DissolveBreakdown& breakdown : runs)
+            values.push_back(breakdown.*part);
         return bench::Median(values);
     };
-    DissolveParts parts;
-    parts.preparation = median(&DissolveParts::preparation);
-    parts.blockCopies = median(&DissolveParts::blockCopies);
-    parts.pictureCopies = median(&DissolveParts::pictureCopies);
-    parts.sleeps = median(&DissolveParts::sleeps);
-    parts.repaints = median(&DissolveParts::repaints);
-    parts.longestRepaint = median(&DissolveParts::longestRepaint);
-    return parts;
+    DissolveBreakdown breakdown;
+    breakdown.preparation = median(&DissolveBreakdown::preparation);
+    breakdown.blockCopies = median(&DissolveBreakdown::blockCopies);
+    breakdown.pictureCopies = median(&DissolveBreakdown::pictureCopies);
+    breakdown.sleeps = median(&DissolveBreakdown::sleeps);
+    breakdown.repaints = median(&DissolveBreakdown::repaints);
+    breakdown.longestRepaint = median(&DissolveBreakdown::longestRepaint);
+    return breakdown;
 }
 
 /// Microseconds per call of work, over count calls.
@@ -280,13 +281,13 @@ bool RunBenchmark(Report& report) {
                     transition.wall / transition.pauses.Total());
     }
 
-    const DissolveParts parts = MeasureDissolveParts();
+    const DissolveBreakdown breakdown = MeasureDissolveBreakdown();
     const Transition& dissolve = transitions[3];
     const double extra = dissolve.wall - dissolve.pauses.Total();
     report.Line(
             "dissolve %s extra %.0f ms beyond %.0f ms of pauses; block loop and repaints "
             "%.0f ms of it",
-            size, extra, dissolve.pauses.Total(), extra - parts.preparation);
+            size, extra, dissolve.pauses.Total(), extra - breakdown.preparation);
 
     // The breakdown: wall time = pauses + what the sleeps overrun + everything else.
     report.Line("detail: %s, %d runs each, RayStep %d, CellSize %d, Image1 %dx%d at (%d, %d)", size,
@@ -306,8 +307,8 @@ bool RunBenchmark(Report& report) {
             "detail: dissolve %s, a replica with a clock reading between its calls: "
             "preparation %.1f ms, 49152 block copies %.1f ms, 18 picture copies %.1f ms, "
             "18 sleeps %.1f ms, 18 repaints %.1f ms (the longest %.1f ms)",
-            size, parts.preparation, parts.blockCopies, parts.pictureCopies, parts.sleeps,
-            parts.repaints, parts.longestRepaint);
+            size, breakdown.preparation, breakdown.blockCopies, breakdown.pictureCopies,
+            breakdown.sleeps, breakdown.repaints, breakdown.longestRepaint);
     ReportOperationCosts(report, size);
     return true;
 }
