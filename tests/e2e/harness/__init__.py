@@ -1,0 +1,1 @@
+"""End-to-end test harness: the real program under wine64 in Xvfb."""

@@ -1,0 +1,160 @@
+"""One Xvfb display per test: start and stop, screenshots, and real input through XTest."""
+
+import os
+import re
+import subprocess
+import tempfile
+import time
+
+from . import config
+from .image import Image
+
+
+class XServer:
+    """An Xvfb server on a display number that the server itself picks as free."""
+
+    def __init__(self, width, height):
+        self.width = width
+        self.height = height
+        read_end, write_end = os.pipe()
+        # -displayfd: the server chooses an unused display and writes its number to the pipe,
+        # so parallel tests never race for a number.
+        self._process = subprocess.Popen(
+            [str(config.XVFB), "-displayfd", str(write_end), "-screen", "0",
+             f"{width}x{height}x24", "-nolisten", "tcp", "-noreset", "-dpi", "96"],
+            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        number = b""
+        with os.fdopen(read_end, "rb") as pipe:
+            while not number.endswith(b"\n"):
+                chunk = pipe.read(1)
+                if not chunk:
+                    self.stop()
+                    raise RuntimeError("Xvfb did not start")
+                number += chunk
+        self.display = ":" + number.decode().strip()
+
+    def stop(self):
+        if self._process.poll() is None:
+            self._process.terminate()
+            try:
+                self._process.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                self._process.kill()
+                self._process.wait()
+
+    def env(self):
+        return dict(os.environ, DISPLAY=self.display)
+
+    def screenshot(self):
+        """The whole screen as an Image (what a user sees, minus the pointer)."""
+        xwd = subprocess.run([str(config.XWD), "-root", "-silent", "-display", self.display],
+                             check=True, capture_output=True).stdout
+        raw = subprocess.run([str(config.CONVERT), "xwd:-", "-depth", "8", "rgb:-"],
+                             input=xwd, check=True, capture_output=True).stdout
+        return Image(self.width, self.height, raw)
+
+    # Input. xdotool sends XTest events: to the X server they are indistinguishable from a real
+    # keyboard and mouse, and Wine turns them into the usual window messages.
+
+    def xdotool(self, *args):
+        return subprocess.run([str(config.XDOTOOL), *map(str, args)], env=self.env(),
+                              check=True, capture_output=True, text=True).stdout
+
+    def key(self, *names):
+        """Presses and releases each key in turn (xdotool names: a, Return, space, alt+F4)."""
+        self.xdotool("key", "--clearmodifiers", *names)
+
+    def key_down(self, name):
+        self.xdotool("keydown", name)
+
+    def key_up(self, name):
+        self.xdotool("keyup", name)
+
+    def type_text(self, text):
+        self.xdotool("type", "--delay", "30", text)
+
+    def move_mouse(self, x, y):
+        self.xdotool("mousemove", x, y)
+
+    def move_mouse_by(self, dx, dy):
+        # "--" lets a negative distance through xdotool's option parsing.
+        self.xdotool("mousemove_relative", "--", dx, dy)
+
+    def mouse_position(self):
+        fields = dict(item.split(":") for item in self.xdotool("getmouselocation").split())
+        return int(fields["x"]), int(fields["y"])
+
+    def click(self, button=1):
+        self.xdotool("click", button)
+
+    def click_at(self, x, y, button=1):
+        self.move_mouse(x, y)
+        self.click(button)
+
+    def watch_windows(self):
+        """Starts recording which windows get shown (mapped) from now on."""
+        return WindowWatch(self)
+
+
+class WindowWatch:
+    """Records every window shown on the display, however briefly, through xev's report of the
+    root window's substructure: a window that a program shows and hides again between two
+    looks at the screen is still caught."""
+
+    def __init__(self, xserver):
+        self._xserver = xserver
+        self._log = tempfile.TemporaryFile()
+        self._xev = subprocess.Popen([str(config.XEV), "-root", "-event", "substructure"],
+                                     env=xserver.env(), stdout=self._log,
+                                     stderr=subprocess.DEVNULL)
+        self._ignored = set()
+        try:
+            self._wait_until_recording()
+        except BaseException:
+            self.stop()
+            raise
+
+    def _wait_until_recording(self):
+        """Shows small windows of xev's own until one of them shows up in the recording, which
+        proves that the recording has started."""
+        deadline = time.monotonic() + config.DEADLINE
+        while time.monotonic() < deadline:
+            marker = subprocess.Popen([str(config.XEV), "-geometry", "4x4+0+0", "-event",
+                                       "structure"], env=self._xserver.env(),
+                                      stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                                      text=True)
+            try:
+                window = re.search(r"0x[0-9a-f]+", marker.stdout.readline())[0]
+                self._ignored.add(window)
+                seen_by = time.monotonic() + 2
+                while time.monotonic() < seen_by:
+                    if window in self._map_notifications():
+                        return
+                    time.sleep(0.05)
+            finally:
+                marker.terminate()
+                marker.wait()
+                marker.stdout.close()
+        raise RuntimeError("xev records no windows")
+
+    def _map_notifications(self):
+        self._log.seek(0)
+        text = self._log.read().decode("latin-1")
+        return re.findall(r"MapNotify event.*\n\s*event 0x[0-9a-f]+, window (0x[0-9a-f]+)", text)
+
+    def shown(self):
+        """X ids of the windows shown since the recording started (the marker left out)."""
+        return [window for window in self._map_notifications() if window not in self._ignored]
+
+    def stop(self):
+        if self._xev.poll() is None:
+            self._xev.terminate()
+            self._xev.wait()
+            self._log.close()
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exception):
+        self.stop()

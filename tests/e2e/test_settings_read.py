@@ -1,0 +1,46 @@
+"""The show's reading of its settings when a value is missing or of the wrong type: a message box
+captioned with the program's title names the problem, and once it is dismissed the black show
+window stays, without a picture (set-up stopped at the failed read), until a key ends it."""
+
+import unittest
+
+from harness.case import SAVER, E2ETestCase, title_of
+from harness.checks import black_screen_problems
+
+# (saver file, stored values, message of the box); the box's caption is the file's title.
+CASES = [
+    (SAVER, {"delay": 5}, "Failed to get data for 'scaling'"),
+    (SAVER, {"delay": ("REG_SZ", "7"), "scaling": 50}, "Invalid data type for 'delay'"),
+    (SAVER, {"delay": ("REG_SZ", "1000"), "scaling": 50}, "Failed to get data for 'delay'"),
+    (r"C:\saver\QUORLIX1.SCR", {"delay": 60, "scaling": ("REG_BINARY", "3200")},
+     "Invalid data type for 'scaling'"),
+]
+
+
+class SettingsReadTest(E2ETestCase):
+    def test_unreadable_value_is_reported_and_the_show_stays(self):
+        for path, values, message in CASES:
+            with self.subTest(path=path, values=values):
+                self.start_session()
+                self.store_settings(**values)
+                process = self.start_program("/s", path=path)
+                box = self.wait_for_message_box(title_of(path), program=path)
+                self.assertEqual(self.box_message(box), message)
+                shot = self.screenshot("message box")
+                self.assertGreater(shot.mean(box.client)[0], 64, "the box is not drawn")
+                ok = [c for c in box.children if c.class_name == "Button" and c.text == "OK"]
+                self.assertEqual(len(ok), 1, f"one OK button in {box.children}")
+                self.x.click_at((ok[0].rect.left + ok[0].rect.right) // 2,
+                                (ok[0].rect.top + ok[0].rect.bottom) // 2)
+                self.wait_for("the message box to close",
+                              lambda: not self.message_boxes(title_of(path), program=path))
+                self.wait_for_show_window(program=path)
+                self.wait_for_screen("a black screen", black_screen_problems)
+                self.assertTrue(process.running(), "the show ended with the message")
+                self.x.key("a")
+                self.assert_exits_with(process, 0)
+            self.doCleanups()
+
+
+if __name__ == "__main__":
+    unittest.main()
