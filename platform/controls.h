@@ -55,6 +55,10 @@ public:
     using TControl::TControl;
     /// Draws the control onto the form's canvas (form coordinates).
     virtual void Paint(TCanvas& Canvas) = 0;
+    /// True when painting draws nothing at all.
+    virtual bool PaintsNothing() const { return false; }
+    /// True when painting sets every pixel of the control's bounds.
+    virtual bool PaintsAllOfBounds() const { return false; }
 };
 
 /// Shows a picture; with Stretch it is drawn scaled to the control's bounds.
@@ -65,6 +69,8 @@ public:
     TPicture* Picture() { return &picture_; }
     bool Stretch = false;
     void Paint(TCanvas& Canvas) override;
+    bool PaintsNothing() const override { return picture_.Graphic() == nullptr; }
+    bool PaintsAllOfBounds() const override { return Stretch && picture_.Graphic() != nullptr; }
 
 private:
     TPicture picture_;
@@ -78,6 +84,7 @@ public:
     TFont Font;
     TColor Color = clWhite;  // background behind the text
     void Paint(TCanvas& Canvas) override;
+    bool PaintsAllOfBounds() const override { return true; }
 };
 
 /// A control with a window of its own (an edit box, a button).

@@ -97,8 +97,12 @@ public:
 
     // --- Used by the backends (common routines, one place for every backend) ---
     /// Paints the background, then every graphic control in order, onto Canvas (client
-    /// coordinates; an off-screen buffer may stand for the window).
+    /// coordinates; an off-screen buffer may stand for the window). Where one control
+    /// covers the whole area (AreaHasOneLayer), only that control is painted.
     void PaintClient(TCanvas& Canvas, const TRect& Area);
+    /// True when the topmost control that draws in Area sets every pixel of it, so that a
+    /// paint of Area sets each pixel once and may go straight to the window.
+    bool AreaHasOneLayer(const TRect& Area) const;
     /// Runs OnPaint; the backend calls it after the painted area reached the window,
     /// since the handler draws on Canvas(), straight onto the window.
     void RunOnPaint();
@@ -200,9 +204,11 @@ extern TApplication* Application;
 /// The primary screen.
 class TScreen : public TObject {
 public:
-    /// Width of the primary screen in pixels, read afresh at each call.
+    /// Width of the primary screen in pixels, asked of the system at each call. (Under Wine
+    /// that question is a round trip to the server, so the Windows backend may answer from a
+    /// reading at most 20 ms old; a display change forgets it at once.)
     int Width() const;
-    /// Height of the primary screen in pixels, read afresh at each call.
+    /// Height of the primary screen in pixels, asked as Width is.
     int Height() const;
     /// The screen's resolution in pixels per inch.
     int PixelsPerInch() const;

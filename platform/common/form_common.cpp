@@ -23,9 +23,35 @@ bool Intersects(const TRect& a, const TRect& b) {
     return a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom;
 }
 
+bool Contains(const TRect& outer, const TRect& inner) {
+    return outer.Left <= inner.Left && outer.Top <= inner.Top && inner.Right <= outer.Right &&
+           inner.Bottom <= outer.Bottom;
+}
+
+// The topmost graphic control that draws something in the area, or null.
+TGraphicControl* TopPainterIn(const std::vector<std::unique_ptr<TComponent>>& components, const TRect& area) {
+    for (auto it = components.rbegin(); it != components.rend(); ++it) {
+        auto* control = dynamic_cast<TGraphicControl*>(it->get());
+        if (control != nullptr && !control->PaintsNothing() && Intersects(control->BoundsRect(), area)) {
+            return control;
+        }
+    }
+    return nullptr;
+}
+
 }  // namespace
 
+bool TForm::AreaHasOneLayer(const TRect& Area) const {
+    const TGraphicControl* top = TopPainterIn(components_, Area);
+    return top != nullptr && top->PaintsAllOfBounds() && Contains(top->BoundsRect(), Area);
+}
+
 void TForm::PaintClient(TCanvas& Canvas, const TRect& Area) {
+    if (AreaHasOneLayer(Area)) {
+        // Only that control shows there (the dissolve repaints its picture 18 times).
+        TopPainterIn(components_, Area)->Paint(Canvas);
+        return;
+    }
     Canvas.BrushColor = color_;
     Canvas.FillRect(Area);
     for (const auto& component : components_) {

@@ -1,6 +1,7 @@
 // The one paint routine of a form, shared by WM_PAINT and the explicit repaints:
 // the area's background and graphic controls are painted into an off-screen
-// buffer and reach the window in one copy (no flicker); the form's OnPaint then
+// buffer and reach the window in one copy (no flicker), or, where one control
+// covers the whole area, straight onto the window; the form's OnPaint then
 // draws on the form's canvas. It draws nothing else and decides no order: that
 // is PaintClient's, in the common code.
 #include <algorithm>
@@ -60,7 +61,10 @@ void win32::PaintFormArea(TForm& form, TForm::Native& native, HDC target, const 
     TCanvas canvas;
     canvas.Font = form.Font;
     const TRect paintArea = Rect(area.left, area.top, area.right, area.bottom);
-    if (native.buffer.Reserve(width, height)) {
+    // One layer sets each pixel once and cannot flicker: no buffer needed. Otherwise paint
+    // into the buffer; without memory for one, straight onto the window all the same.
+    const bool direct = form.AreaHasOneLayer(paintArea) || !native.buffer.Reserve(width, height);
+    if (!direct) {
         HDC dc = native.buffer.dc;
         // Client coordinates on the buffer, clipped to the area.
         HRGN clip = CreateRectRgn(0, 0, width, height);
@@ -73,7 +77,6 @@ void win32::PaintFormArea(TForm& form, TForm::Native& native, HDC target, const 
         SetViewportOrgEx(dc, 0, 0, nullptr);
         BitBlt(target, area.left, area.top, width, height, dc, 0, 0, SRCCOPY);
     } else {
-        // No memory for a buffer: paint straight onto the window.
         const int saved = SaveDC(target);
         IntersectClipRect(target, area.left, area.top, area.right, area.bottom);
         canvas.SetHandle(target);

@@ -11,6 +11,7 @@
 #include "installer/form2.h"
 #include "platform/program.h"
 #include "platform/sim/machine.h"
+#include "platform/sim/test_support.h"
 #include "platform/system.h"
 #include "saver/form1.h"
 #include "saver/saver_state.h"
@@ -21,13 +22,7 @@ protected:
     void SetUp() override { StartMachine(sim::MachineConfig()); }
 
     void TearDown() override {
-        if (!HasFailure()) return;
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(info->test_suite_name()) + "." + info->name();
-        for (char& c : name) {
-            if (c == '/') c = '_';
-        }
-        machine.SaveScreen(std::string(SAVER_TEST_SCREENS_DIR) + "/" + name + ".ppm");
+        if (HasFailure()) sim::SaveScreenOfCurrentTest();
     }
 
     /// A new machine as configured, and every unit variable as at program start.
