@@ -30,8 +30,10 @@ class SettingsReadTest(E2ETestCase):
                 self.assertGreater(shot.mean(box.client)[0], 64, "the box is not drawn")
                 ok = [c for c in box.children if c.class_name == "Button" and c.text == "OK"]
                 self.assertEqual(len(ok), 1, f"one OK button in {box.children}")
-                self.x.click_at((ok[0].rect.left + ok[0].rect.right) // 2,
-                                (ok[0].rect.top + ok[0].rect.bottom) // 2)
+                # Return presses OK without moving the pointer, which would end the show once
+                # the box has gone. The box is centred, under the pointer, and has the keyboard.
+                self.assertTrue(box.rect.contains(*self.x.mouse_position()))
+                self.x.key("Return")
                 self.wait_for("the message box to close",
                               lambda: not self.message_boxes(title_of(path), program=path))
                 self.wait_for_show_window(program=path)

@@ -1,10 +1,12 @@
 """Pixels of screenshots and pictures, read with the standard library only.
 
-ImageMagick converts every image to raw 8-bit RGB; this module indexes those bytes. Colour sums
-over rows use slicing (done in C), so even a full-screen mean costs a few milliseconds.
+Screenshots come as X window dumps, read here; pictures are decoded by ImageMagick. Both become
+raw 8-bit RGB, which this module indexes. Colour sums over rows use slicing (done in C), so even
+a full-screen mean costs a few milliseconds.
 """
 
 import functools
+import struct
 import subprocess
 
 from . import config
@@ -46,14 +48,45 @@ class Rect:
 
 
 class Image:
-    def __init__(self, width, height, rgb):
-        if len(rgb) != width * height * 3:
-            raise ValueError(f"{len(rgb)} bytes for a {width}x{height} RGB image")
-        self.width, self.height, self.rgb = width, height, rgb
+    """Pixels in rows. Any layout of 8-bit channels: packed RGB (pictures, crops) or the 32-bit
+    pixels of an X window dump, read in place, so a screenshot costs no conversion until a
+    method needs whole RGB rows (rgb, crop, save_png)."""
+
+    def __init__(self, width, height, data, pixel_bytes=3, channels=(0, 1, 2), start=0,
+                 row_bytes=None):
+        self.width, self.height = width, height
+        self._data, self._start = data, start
+        self._pixel_bytes, self._channels = pixel_bytes, channels
+        self._row_bytes = row_bytes or width * pixel_bytes
+        if len(data) < start + self._row_bytes * height:
+            raise ValueError(f"{len(data)} bytes for a {width}x{height} image")
+        self._rgb = None
+
+    @property
+    def rgb(self):
+        """The pixels as packed RGB bytes, row after row."""
+        if self._rgb is None:
+            if self._pixel_bytes == 3 and self._channels == (0, 1, 2) and \
+                    self._row_bytes == 3 * self.width:
+                self._rgb = bytes(self._data[self._start:self._start + 3 * self.width
+                                             * self.height])
+            else:
+                rgb = bytearray(3 * self.width * self.height)
+                for y in range(self.height):
+                    row = self._row(y, 0, self.width)
+                    for channel, offset in enumerate(self._channels):
+                        rgb[3 * self.width * y + channel:3 * self.width * (y + 1):3] = \
+                            row[offset::self._pixel_bytes]
+                self._rgb = bytes(rgb)
+        return self._rgb
+
+    def _row(self, y, left, right):
+        begin = self._start + y * self._row_bytes
+        return self._data[begin + left * self._pixel_bytes:begin + right * self._pixel_bytes]
 
     def pixel(self, x, y):
-        i = (y * self.width + x) * 3
-        return tuple(self.rgb[i:i + 3])
+        i = self._start + y * self._row_bytes + x * self._pixel_bytes
+        return tuple(self._data[i + offset] for offset in self._channels)
 
     def is_black(self, x, y):
         return max(self.pixel(x, y)) <= BLACK_LIMIT
@@ -66,9 +99,9 @@ class Image:
             raise ValueError(f"{rect} lies outside the image")
         sums = [0, 0, 0]
         for y in range(top, bottom):
-            row = self.rgb[(y * self.width + left) * 3:(y * self.width + right) * 3]
-            for channel in range(3):
-                sums[channel] += sum(row[channel::3])
+            row = self._row(y, left, right)
+            for channel, offset in enumerate(self._channels):
+                sums[channel] += sum(row[offset::self._pixel_bytes])
         count = (right - left) * (bottom - top)
         return tuple(s / count for s in sums)
 
@@ -94,6 +127,22 @@ class Image:
         header = f"P6\n{self.width} {self.height}\n255\n".encode()
         subprocess.run([str(config.CONVERT), "ppm:-", str(path)], input=header + self.rgb,
                        check=True)
+
+
+def from_xwd(dump):
+    """An Image over an X window dump (xwd) of a 24-bit TrueColor screen, 32 bits per pixel."""
+    header = struct.unpack(">25I", dump[:100])
+    header_size, width, height = header[0], header[4], header[5]
+    byte_order, bits_per_pixel, bytes_per_line = header[7], header[11], header[12]
+    masks, colours = header[14:17], header[19]
+    if bits_per_pixel != 32:
+        raise ValueError(f"screenshots of {bits_per_pixel} bits per pixel are not supported")
+    # Each mask selects one byte of the 32-bit pixel value; its place in memory follows the
+    # dump's byte order (0: least significant byte first).
+    channels = tuple((mask.bit_length() - 8) // 8 if byte_order == 0
+                     else 3 - (mask.bit_length() - 8) // 8 for mask in masks)
+    return Image(width, height, dump, pixel_bytes=4, channels=channels,
+                 start=header_size + 12 * colours, row_bytes=bytes_per_line)
 
 
 def decode(path):

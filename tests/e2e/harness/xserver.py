@@ -7,7 +7,7 @@ import tempfile
 import time
 
 from . import config
-from .image import Image
+from .image import from_xwd
 
 
 class XServer:
@@ -48,11 +48,13 @@ class XServer:
 
     def screenshot(self):
         """The whole screen as an Image (what a user sees, minus the pointer)."""
-        xwd = subprocess.run([str(config.XWD), "-root", "-silent", "-display", self.display],
-                             check=True, capture_output=True).stdout
-        raw = subprocess.run([str(config.CONVERT), "xwd:-", "-depth", "8", "rgb:-"],
-                             input=xwd, check=True, capture_output=True).stdout
-        return Image(self.width, self.height, raw)
+        return from_xwd(self.dump())
+
+    def dump(self):
+        """The whole screen as an X window dump: quicker than a screenshot, for bursts of them
+        taken during a transition and read afterwards (image.from_xwd)."""
+        return subprocess.run([str(config.XWD), "-root", "-silent", "-display", self.display],
+                              check=True, capture_output=True).stdout
 
     # Input. xdotool sends XTest events: to the X server they are indistinguishable from a real
     # keyboard and mouse, and Wine turns them into the usual window messages.
