@@ -43,14 +43,17 @@ class InstallTest(E2ETestCase):
         return window
 
     def text_area(self, window, label):
-        """The part of the window's client area above the OK button, as shown on the screen."""
+        """The part of the window's client area above the OK button, as shown on the screen,
+        once it is painted: dark text on a white background."""
         def painted(shot):
             area = shot.crop(Rect(window.client.left, window.client.top,
                                   window.client.left + TEXT_AREA.right,
                                   window.client.top + TEXT_AREA.bottom))
-            return area if area.count_pixels(Rect(0, 0, area.width, area.height),
-                                             lambda p: luminance(p) < 96) else None
-        return self.wait_for(f"dark text in the window ({label})",
+            whole = Rect(0, 0, area.width, area.height)
+            white = area.count_pixels(whole, lambda p: min(p) >= 250)
+            dark = area.count_pixels(whole, lambda p: luminance(p) < 96)
+            return area if dark and white >= 0.8 * whole.width * whole.height else None
+        return self.wait_for(f"dark text on white in the window ({label})",
                              lambda: painted(self.screenshot(label)))
 
     def reference_text_area(self, text):

@@ -28,8 +28,7 @@ class SettingsReadTest(E2ETestCase):
                 self.assertEqual(self.box_message(box), message)
                 shot = self.screenshot("message box")
                 self.assertGreater(shot.mean(box.client)[0], 64, "the box is not drawn")
-                ok = [c for c in box.children if c.class_name == "Button" and c.text == "OK"]
-                self.assertEqual(len(ok), 1, f"one OK button in {box.children}")
+                self.assertEqual(len([c for c in box.children if c.text == "OK"]), 1)
                 # Return presses OK without moving the pointer, which would end the show once
                 # the box has gone. The box is centred, under the pointer, and has the keyboard.
                 self.assertTrue(box.rect.contains(*self.x.mouse_position()))

@@ -108,6 +108,17 @@ class E2ETestCase(unittest.TestCase):
             self.put_program(path)
         return self.wine.start(path, args, cwd=cwd)
 
+    def start_preview_host(self, width=152, height=112, hidden=False):
+        """Our stand-in for the display settings (host/preview_host.cpp): the process and the
+        handle of its preview area, a child window of width x height."""
+        path = r"C:\e2e\preview_host.exe"
+        self.wine.put_file(config.PREVIEW_HOST, path)
+        args = [str(width), str(height)] + (["hidden"] if hidden else [])
+        host = self.wine.start(path, args)
+        handle = self.wait_for("the preview host's window handle",
+                               lambda: re.match(r"\s*(\d+)\s*$", host.output()))
+        return host, int(handle[1])
+
     # Waiting for states.
 
     def wait_for(self, description, probe, timeout=None, interval=0.1):
@@ -165,6 +176,13 @@ class E2ETestCase(unittest.TestCase):
     def box_message(box):
         """The message of a message box: its static texts that are not empty."""
         return " ".join(c.text for c in box.children if c.class_name == "Static" and c.text)
+
+    def click_button(self, window, text="OK"):
+        """Clicks the middle of the window's one button captioned text."""
+        buttons = [c for c in window.children if c.class_name == "Button" and c.text == text]
+        self.assertEqual(len(buttons), 1, f"one {text!r} button in {window.children}")
+        rect = buttons[0].rect
+        self.x.click_at((rect.left + rect.right) // 2, (rect.top + rect.bottom) // 2)
 
     def wait_for_message_box(self, title=TITLE, program=SAVER):
         return self.wait_for(f"a message box titled {title!r}",

@@ -47,6 +47,7 @@ def missing_tools():
         EXE: "build it: cmake --preset win64 && cmake --build build/win64",
         WINDOW_LIST: "build the native tree (it compiles tests/e2e/host with mingw-w64)",
         TEXT_WINDOW: "build the native tree (it compiles tests/e2e/host with mingw-w64)",
+        PREVIEW_HOST: "build the native tree (it compiles tests/e2e/host with mingw-w64)",
         WINE64: "tools/setup installs wine64",
         WINESERVER: "tools/setup installs wine64",
         XVFB: "tools/setup installs xvfb",

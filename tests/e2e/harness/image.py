@@ -115,7 +115,7 @@ class Image:
                    if predicate(self.pixel(x, y)))
 
     def differing_pixels(self, other, tolerance=48):
-        """How many pixels of two equally sized images differ by more than tolerance in a channel."""
+        """How many pixels of two images of one size differ by more than tolerance in a channel."""
         if (self.width, self.height) != (other.width, other.height):
             raise ValueError("images of different sizes")
         a, b = self.rgb, other.rgb
@@ -130,18 +130,21 @@ class Image:
 
 
 def from_xwd(dump):
-    """An Image over an X window dump (xwd) of a 24-bit TrueColor screen, 32 bits per pixel."""
+    """An Image over an X window dump (xwd) of a 24-bit TrueColor screen (24 or 32 bits per
+    pixel, as the server hands the pixels out)."""
     header = struct.unpack(">25I", dump[:100])
     header_size, width, height = header[0], header[4], header[5]
     byte_order, bits_per_pixel, bytes_per_line = header[7], header[11], header[12]
     masks, colours = header[14:17], header[19]
-    if bits_per_pixel != 32:
-        raise ValueError(f"screenshots of {bits_per_pixel} bits per pixel are not supported")
-    # Each mask selects one byte of the 32-bit pixel value; its place in memory follows the
-    # dump's byte order (0: least significant byte first).
+    if bits_per_pixel not in (24, 32) or any(mask.bit_length() % 8 for mask in masks):
+        raise ValueError(f"screenshots of {bits_per_pixel} bits per pixel with the masks "
+                         f"{masks} are not supported")
+    # Each mask selects one byte of the pixel value; its place in memory follows the dump's
+    # byte order (0: least significant byte first).
+    pixel_bytes = bits_per_pixel // 8
     channels = tuple((mask.bit_length() - 8) // 8 if byte_order == 0
-                     else 3 - (mask.bit_length() - 8) // 8 for mask in masks)
-    return Image(width, height, dump, pixel_bytes=4, channels=channels,
+                     else pixel_bytes - 1 - (mask.bit_length() - 8) // 8 for mask in masks)
+    return Image(width, height, dump, pixel_bytes=pixel_bytes, channels=channels,
                  start=header_size + 12 * colours, row_bytes=bytes_per_line)
 
 

@@ -121,9 +121,14 @@ def _unescape(text):
 class WineProcess:
     """A Windows program started through wine64; its exit code is the program's."""
 
-    def __init__(self, popen, description):
+    def __init__(self, popen, description, log_path):
         self.popen = popen
         self.description = description
+        self.log_path = log_path
+
+    def output(self):
+        """What the program has written to its standard output and error so far."""
+        return self.log_path.read_text(encoding="latin-1")
 
     def running(self):
         return self.popen.poll() is None
@@ -181,12 +186,12 @@ class Prefix:
     def start(self, windows_path, args=(), cwd=None):
         """Starts a program by its Windows path, with a Windows current directory."""
         unix_cwd = self.unix_path(cwd) if cwd else self.drive_c
-        log = open(self.path.parent / f"run-{len(self.processes)}.log", "wb")
-        popen = subprocess.Popen([str(config.WINE64), windows_path, *args], cwd=unix_cwd,
-                                 env=self.env, stdin=subprocess.DEVNULL, stdout=log,
-                                 stderr=subprocess.STDOUT)
-        log.close()
-        process = WineProcess(popen, " ".join([windows_path, *args]))
+        log_path = self.path.parent / f"run-{len(self.processes)}.log"
+        with open(log_path, "wb") as log:
+            popen = subprocess.Popen([str(config.WINE64), windows_path, *args], cwd=unix_cwd,
+                                     env=self.env, stdin=subprocess.DEVNULL, stdout=log,
+                                     stderr=subprocess.STDOUT)
+        process = WineProcess(popen, " ".join([windows_path, *args]), log_path)
         self.processes.append(process)
         return process
 

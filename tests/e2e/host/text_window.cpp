@@ -24,27 +24,27 @@ Settings settings;
 
 LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_PAINT: {
-        PAINTSTRUCT paint;
-        HDC dc = BeginPaint(window, &paint);
-        HFONT font = CreateFontA(settings.fontHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
-                                 DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                                 DEFAULT_QUALITY, DEFAULT_PITCH, settings.face.c_str());
-        HGDIOBJ old = SelectObject(dc, font);
-        SetBkColor(dc, RGB(255, 255, 255));
-        SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
-        TextOutA(dc, settings.x, settings.y, settings.text.c_str(),
-                 static_cast<int>(settings.text.size()));
-        SelectObject(dc, old);
-        DeleteObject(font);
-        EndPaint(window, &paint);
-        return 0;
-    }
-    case WM_DESTROY:
-        PostQuitMessage(0);
-        return 0;
-    default:
-        return DefWindowProcA(window, message, wParam, lParam);
+        case WM_PAINT: {
+            PAINTSTRUCT paint;
+            HDC dc = BeginPaint(window, &paint);
+            HFONT font = CreateFontA(settings.fontHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
+                                     DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                                     DEFAULT_QUALITY, DEFAULT_PITCH, settings.face.c_str());
+            HGDIOBJ old = SelectObject(dc, font);
+            SetBkColor(dc, RGB(255, 255, 255));
+            SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+            TextOutA(dc, settings.x, settings.y, settings.text.c_str(),
+                     static_cast<int>(settings.text.size()));
+            SelectObject(dc, old);
+            DeleteObject(font);
+            EndPaint(window, &paint);
+            return 0;
+        }
+        case WM_DESTROY:
+            PostQuitMessage(0);
+            return 0;
+        default:
+            return DefWindowProcA(window, message, wParam, lParam);
     }
 }
 

@@ -20,11 +20,20 @@ std::string Escaped(const char* text) {
     std::string out;
     for (const char* c = text; *c != '\0'; ++c) {
         switch (*c) {
-        case '\t': out += "\\t"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\\': out += "\\\\"; break;
-        default: out += *c;
+            case '\t':
+                out += "\\t";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            default:
+                out += *c;
         }
     }
     return out;
