@@ -199,13 +199,20 @@ class Prefix:
         """Runs a Windows console program (a helper or reg.exe) to its end; its exit code and
         output. The output goes through a file, not a pipe: Wine processes that the program
         happens to start (the desktop process, services) inherit its streams and outlive it."""
-        with tempfile.TemporaryFile() as output:
-            code = subprocess.run([str(config.WINE64), *map(str, args)], env=self.env,
-                                  stdin=subprocess.DEVNULL, stdout=output,
-                                  stderr=subprocess.STDOUT, timeout=timeout or config.DEADLINE,
-                                  ).returncode
-            output.seek(0)
-            text = output.read().decode("latin-1")
+        for attempt in range(2):
+            with tempfile.TemporaryFile() as output:
+                code = subprocess.run([str(config.WINE64), *map(str, args)], env=self.env,
+                                      stdin=subprocess.DEVNULL, stdout=output,
+                                      stderr=subprocess.STDOUT,
+                                      timeout=timeout or config.DEADLINE).returncode
+                output.seek(0)
+                text = output.read().decode("latin-1")
+            # On a loaded machine Wine once in a while fails to start a helper at all (exit
+            # code 1, not a word printed); the helpers only read or set values, so a second
+            # start is safe.
+            if code == 0 or text.strip() or attempt == 1:
+                break
+            time.sleep(0.5)
         if check and code != 0:
             raise RuntimeError(f"{args} ended with exit code {code}: {text}")
         return text if check else (code, text)
