@@ -179,6 +179,17 @@ UINT GetWindowsDirectoryA(LPSTR buffer, UINT size) {
     return length;
 }
 
+namespace {
+
+// 0 when files may be created or replaced in the directory, else the error such a write gets.
+DWORD WriteErrorIn(const std::string& directory) {
+    if (!sim::DirectoryExists(directory)) return kErrorPathNotFound;
+    if (!sim::DirectoryWritable(directory)) return ERROR_ACCESS_DENIED;
+    return 0;
+}
+
+}  // namespace
+
 BOOL CopyFileA(LPCSTR existing, LPCSTR target, BOOL failIfExists) {
     auto& s = sim::State();
     if (existing == nullptr || target == nullptr) {
@@ -193,12 +204,8 @@ BOOL CopyFileA(LPCSTR existing, LPCSTR target, BOOL failIfExists) {
         return 0;
     }
     const std::string directory = sim::ParentDirectory(destination);
-    if (!sim::DirectoryExists(directory)) {
-        s.lastError = kErrorPathNotFound;
-        return 0;
-    }
-    if (!sim::DirectoryWritable(directory)) {
-        s.lastError = ERROR_ACCESS_DENIED;
+    if (const DWORD error = WriteErrorIn(directory); error != 0) {
+        s.lastError = error;
         return 0;
     }
     const std::string key = sim::UpperKey(destination);
@@ -229,12 +236,8 @@ BOOL WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR
                       name.find(':') == std::string::npos;
     const std::string path = sim::FullPath(bare ? s.config.windowsDirectory + "\\" + name : name);
     const std::string directory = sim::ParentDirectory(path);
-    if (!sim::DirectoryExists(directory)) {
-        s.lastError = kErrorPathNotFound;
-        return 0;
-    }
-    if (!sim::DirectoryWritable(directory)) {
-        s.lastError = ERROR_ACCESS_DENIED;
+    if (const DWORD error = WriteErrorIn(directory); error != 0) {
+        s.lastError = error;
         return 0;
     }
     const std::string fileKey = sim::UpperKey(path);
