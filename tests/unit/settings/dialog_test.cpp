@@ -204,4 +204,15 @@ TEST_F(Dialog, LoadsOnlyOnceAndOpensWithTheFocusOnOk) {
     EXPECT_EQ(Stored("scaling"), 66);
 }
 
+TEST_F(Dialog, AWindowThatNeverLoadedStoresNothing) {
+    StartDialog();
+    machine.SetRegistryDword(kKey, "delay", 20);
+    machine.SetRegistryDword(kKey, "scaling", 70);
+    Application->CreateForm(Settings::Form3);  // made, never activated
+    Application->DestroyForms();
+    EXPECT_EQ(Stored("delay"), 20);
+    EXPECT_EQ(Stored("scaling"), 70);
+    EXPECT_TRUE(Messages().empty());
+}
+
 }  // namespace
