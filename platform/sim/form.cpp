@@ -173,7 +173,7 @@ bool TForm::HandleAllocated() const {
 
 namespace {
 
-/// Moves a form's window to match its geometry fields.
+/// Moves a form's window, if it has one yet, to match its geometry fields.
 void MoveFormWindow(HWND handle, int left, int top, int width, int height) {
     sim::WindowState* window = sim::FindWindowState(handle);
     if (window == nullptr)
@@ -192,46 +192,40 @@ bool Framed(TBorderStyle style, HWND window) {
 
 void TForm::SetLeft(int Value) {
     left_ = Value;
-    if (HandleAllocated())
-        MoveFormWindow(native_->window, left_, top_, width_, height_);
+    MoveFormWindow(native_->window, left_, top_, width_, height_);
 }
 
 void TForm::SetTop(int Value) {
     top_ = Value;
-    if (HandleAllocated())
-        MoveFormWindow(native_->window, left_, top_, width_, height_);
+    MoveFormWindow(native_->window, left_, top_, width_, height_);
 }
 
 void TForm::SetWidth(int Value) {
     width_ = Value;
     clientWidth_ = std::max(0, Value - FrameWidth(Framed(BorderStyle, native_->window)));
     native_->widthFromClient = false;
-    if (HandleAllocated())
-        MoveFormWindow(native_->window, left_, top_, width_, height_);
+    MoveFormWindow(native_->window, left_, top_, width_, height_);
 }
 
 void TForm::SetHeight(int Value) {
     height_ = Value;
     clientHeight_ = std::max(0, Value - FrameHeight(Framed(BorderStyle, native_->window)));
     native_->heightFromClient = false;
-    if (HandleAllocated())
-        MoveFormWindow(native_->window, left_, top_, width_, height_);
+    MoveFormWindow(native_->window, left_, top_, width_, height_);
 }
 
 void TForm::SetClientWidth(int Value) {
     clientWidth_ = Value;
     width_ = Value + FrameWidth(Framed(BorderStyle, native_->window));
     native_->widthFromClient = true;
-    if (HandleAllocated())
-        MoveFormWindow(native_->window, left_, top_, width_, height_);
+    MoveFormWindow(native_->window, left_, top_, width_, height_);
 }
 
 void TForm::SetClientHeight(int Value) {
     clientHeight_ = Value;
     height_ = Value + FrameHeight(Framed(BorderStyle, native_->window));
     native_->heightFromClient = true;
-    if (HandleAllocated())
-        MoveFormWindow(native_->window, left_, top_, width_, height_);
+    MoveFormWindow(native_->window, left_, top_, width_, height_);
 }
 
 void TForm::SetColor(TColor Value) {
