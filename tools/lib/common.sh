@@ -8,42 +8,28 @@ export REPO_ROOT
 say() { printf '%s: %s\n' "$(basename "$0")" "$*" >&2; }
 die() { say "error: $*"; exit 1; }
 
-# wine64 on Debian 12 lives outside PATH; prefer it, fall back to PATH.
-find_wine64() {
-    if [ -x /usr/lib/wine/wine64 ]; then
-        echo /usr/lib/wine/wine64
-    elif command -v wine64 >/dev/null 2>&1; then
-        command -v wine64
+# find_tool <fixed path> <name>: the program at the fixed path if it is there, else <name> from
+# PATH; fails when neither exists.
+find_tool() {
+    if [ -x "$1" ]; then
+        echo "$1"
+    elif command -v "$2" >/dev/null 2>&1; then
+        command -v "$2"
     else
         return 1
     fi
 }
 
+# wine64 and its server on Debian 12 live outside PATH.
+find_wine64() { find_tool /usr/lib/wine/wine64 wine64; }
+find_wineserver() { find_tool /usr/lib/wine/wineserver64 wineserver; }
 # The real ImageMagick convert; an earlier PATH entry may hold a different program of that name.
-find_convert() {
-    if [ -x /usr/bin/convert ]; then
-        echo /usr/bin/convert
-    elif command -v convert >/dev/null 2>&1; then
-        command -v convert
-    else
-        return 1
-    fi
-}
+find_convert() { find_tool /usr/bin/convert convert; }
 
 # Environment for a quiet, dialog-free Wine: no debug output, no Mono or Gecko installer prompts.
 wine_env() {
     export WINEDEBUG=-all
     export WINEDLLOVERRIDES="mscoree,mshtml="
-}
-
-find_wineserver() {
-    if [ -x /usr/lib/wine/wineserver64 ]; then
-        echo /usr/lib/wine/wineserver64
-    elif command -v wineserver >/dev/null 2>&1; then
-        command -v wineserver
-    else
-        return 1
-    fi
 }
 
 # ensure_wine_prefix <dir>: creates the Wine prefix <dir> once (takes several seconds), quietly.
