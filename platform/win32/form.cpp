@@ -136,6 +136,12 @@ HWND TForm::Handle() {
     const SIZE frame = FrameSize(nullptr, BorderStyle);
     const int width = native_->clientWidthGiven ? clientWidth_ + frame.cx : width_;
     const int height = native_->clientHeightGiven ? clientHeight_ + frame.cy : height_;
+    // A centred form is made where it will be shown: Wine on X without a window manager has
+    // been seen to show a window that was moved while hidden at its first place for a moment.
+    if (Position == TPosition::poScreenCenter && !native_->shown) {
+        left_ = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
+        top_ = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
+    }
     win32::FormCreation creation{this, native_.get()};
     HWND window = CreateWindowExA(kExStyle, win32::FormWindowClass(), Caption.c_str(),
                                   StyleFor(BorderStyle), left_, top_, width, height, nullptr,
@@ -194,8 +200,14 @@ void TForm::Show() {
     if (!native_->shown) {
         native_->shown = true;
         if (Position == TPosition::poScreenCenter) {
-            SetLeft((GetSystemMetrics(SM_CXSCREEN) - width_) / 2);
-            SetTop((GetSystemMetrics(SM_CYSCREEN) - height_) / 2);
+            // Again with the window's real size, in one move (none when it is already there).
+            const int left = (GetSystemMetrics(SM_CXSCREEN) - width_) / 2;
+            const int top = (GetSystemMetrics(SM_CYSCREEN) - height_) / 2;
+            if (left != left_ || top != top_) {
+                left_ = left;
+                top_ = top;
+                MoveWindowTo(window, left_, top_);
+            }
         }
     }
     if (WindowState == TWindowState::wsMaximized && BorderStyle == TBorderStyle::bsNone) {

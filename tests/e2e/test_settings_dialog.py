@@ -14,14 +14,19 @@ def dword(value):
 
 class SettingsDialogTest(E2ETestCase):
     def open_settings(self):
+        """Starts "/c" and waits for its window."""
         process = self.start_program("/c")
-        window = self.wait_for_window('the window "Settings"', lambda w: w.text == "Settings")
-        return process, window
+        self.settings_window()
+        return process
 
-    def edits(self, window=None):
-        """The texts of the interval and scale boxes, as the window shows them now."""
-        window = window or self.wait_for_window('the window "Settings"',
-                                                lambda w: w.text == "Settings")
+    def settings_window(self):
+        """The settings window as it is now (read again before each click, so that a click
+        never goes by where the window was)."""
+        return self.wait_for_window('the window "Settings"', lambda w: w.text == "Settings")
+
+    def edits(self):
+        """The interval and scale boxes, as the window shows them now."""
+        window = self.settings_window()
         boxes = sorted((c for c in window.children if c.class_name.lower() == "edit"),
                        key=lambda c: c.rect.top)
         self.assertEqual(len(boxes), 2, f"two edit boxes in {window.children}")
@@ -38,7 +43,8 @@ class SettingsDialogTest(E2ETestCase):
         if text:
             self.x.type_text(text)
 
-    def close(self, window, way):
+    def close(self, way):
+        window = self.settings_window()
         if way == "OK":
             self.click_button(window)
         elif way == "close box":
@@ -55,11 +61,14 @@ class SettingsDialogTest(E2ETestCase):
 
     def test_first_run_writes_the_defaults_before_any_input(self):
         self.start_session()
-        process, window = self.open_settings()
+        process = self.start_program("/c")
+        window = self.settings_window()
+        # Centred on the screen from the moment it shows: 287 by 211 on 1024 by 768.
+        self.assertEqual(window.rect.as_tuple(), (368, 278, 655, 489))
         self.wait_for("the defaults in the registry",
                       lambda: self.stored() == (dword(10), dword(100)))
-        self.assertEqual([box.text for box in self.edits(window)], ["10", "100"])
-        self.close(window, "OK")
+        self.assertEqual([box.text for box in self.edits()], ["10", "100"])
+        self.close("OK")
         self.assert_exits_with(process, 0)
         self.assertEqual(self.stored(), (dword(10), dword(100)))
 
@@ -71,10 +80,10 @@ class SettingsDialogTest(E2ETestCase):
             with self.subTest(delay=delay, scaling=scaling):
                 self.start_session()
                 self.store_settings(delay=("REG_DWORD", delay & 0xFFFFFFFF), scaling=scaling)
-                process, window = self.open_settings()
+                process = self.open_settings()
                 self.wait_for(f"the boxes to show {shown}",
                               lambda: [box.text for box in self.edits()] == shown)
-                self.close(window, "OK")
+                self.close("OK")
                 self.assert_exits_with(process, 0)
                 self.assertEqual(self.stored(), tuple(dword(v) for v in after))
             self.doCleanups()
@@ -89,13 +98,13 @@ class SettingsDialogTest(E2ETestCase):
         for interval, scale, way, after in cases:
             with self.subTest(interval=interval, scale=scale, closed_by=way):
                 self.start_session()
-                process, window = self.open_settings()
-                interval_box, scale_box = self.edits(window)
+                process = self.open_settings()
+                interval_box, scale_box = self.edits()
                 self.type_into(interval_box, interval)
                 self.type_into(scale_box, scale)
                 self.wait_for(f"the boxes to show {interval} and {scale}",
                               lambda: [box.text for box in self.edits()] == [interval, scale])
-                self.close(window, way)
+                self.close(way)
                 self.assert_exits_with(process, 0)
                 self.assertEqual(self.stored(), tuple(dword(v) for v in after))
             self.doCleanups()
@@ -109,12 +118,12 @@ class SettingsDialogTest(E2ETestCase):
         for interval, scale, message, after in cases:
             with self.subTest(interval=interval, scale=scale):
                 self.start_session()
-                process, window = self.open_settings()
-                interval_box, scale_box = self.edits(window)
+                process = self.open_settings()
+                interval_box, scale_box = self.edits()
                 self.type_into(interval_box, interval)
                 if scale is not None:
                     self.type_into(scale_box, scale)
-                self.close(window, "OK")
+                self.close("OK")
                 box = self.wait_for_message_box(TITLE)
                 self.assertEqual(self.box_message(box), message)
                 self.assertFalse([w for w in self.visible_windows() if w.text == "Settings"],
@@ -131,9 +140,8 @@ class SettingsDialogTest(E2ETestCase):
         box = self.wait_for_message_box(TITLE)
         self.assertEqual(self.box_message(box), "Failed to get data for 'scaling'")
         self.click_button(box)
-        window = self.wait_for_window('the window "Settings"', lambda w: w.text == "Settings")
-        self.assertEqual([box.text for box in self.edits(window)], ["7", "100"])
-        self.close(window, "OK")
+        self.assertEqual([box.text for box in self.edits()], ["7", "100"])
+        self.close("OK")
         self.assert_exits_with(process, 0)
         self.assertEqual(self.stored(), (dword(7), dword(100)))
 

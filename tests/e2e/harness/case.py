@@ -76,9 +76,11 @@ class E2ETestCase(unittest.TestCase):
         folder.mkdir(parents=True)
         try:
             self.shots.append(("at-failure", self.x.screenshot()))
-            (folder / "windows.txt").write_text(
-                "\n".join(repr(w) + "".join(f"\n    {c!r}" for c in w.children)
-                          for w in self.wine.windows() if w.visible))
+            windows = "\n".join(repr(w) + "".join(f"\n    {c!r}" for c in w.children)
+                                for w in self.wine.windows() if w.visible)
+            (folder / "windows.txt").write_text(windows)
+            # The log of a run on a clean machine may be all there is to look at later.
+            print(f"\nwindows shown at the failure:\n{windows or '(none)'}")
         except Exception as error:  # the artifacts must not hide the test's own failure
             (folder / "artifact-error.txt").write_text(repr(error))
         for number, (label, shot) in enumerate(self.shots):
