@@ -119,6 +119,10 @@ public:
     void Activated();
     /// Scales sizes, places and fonts from the design resolution to PixelsPerInch.
     void ScaleToResolution(int PixelsPerInch);
+    /// The window went onto a monitor of another resolution: a framed form is laid out for it
+    /// again and returns true (the backend then gives it the size the system proposes); a
+    /// borderless form keeps its place, size and layout and returns false.
+    bool ResolutionChanged(int PixelsPerInch);
     const std::vector<std::unique_ptr<TComponent>>& Components() const { return components_; }
     /// Destroys the window (its destroy handler runs before, in TApplication::DestroyForms).
     void DestroyHandle();

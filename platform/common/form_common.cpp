@@ -109,6 +109,15 @@ void TForm::Activated() {
     if (OnActivate) Application->CallHandler([&] { OnActivate(this); });
 }
 
+bool TForm::ResolutionChanged(int PixelsPerInch) {
+    // Only a form with a frame can be dragged onto another monitor; a borderless form covers
+    // its screen with a layout made for that screen's pixels.
+    if (BorderStyle == TBorderStyle::bsNone)
+        return false;
+    ScaleToResolution(PixelsPerInch);
+    return true;
+}
+
 void TForm::ScaleToResolution(int PixelsPerInch) {
     if (PixelsPerInch <= 0 || PixelsPerInch == DesignPixelsPerInch) return;
     const auto scale = [&](int value) {

@@ -391,6 +391,20 @@ void TForm::DefaultHandler(TMessage& Message) {
             }
             return;
         }
+        case sim::kWmDpiChanged: {
+            if (!ResolutionChanged(static_cast<int>((Message.WParam >> 16) & 0xFFFF)))
+                return;
+            const TRect suggested = *reinterpret_cast<const TRect*>(Message.LParam);
+            left_ = suggested.Left;
+            top_ = suggested.Top;
+            width_ = suggested.Right - suggested.Left;
+            height_ = suggested.Bottom - suggested.Top;
+            const TRect client = ClientInside(suggested, window->framed);
+            clientWidth_ = client.Right - client.Left;
+            clientHeight_ = client.Bottom - client.Top;
+            sim::MoveWindowTo(handle, suggested, client);
+            return;
+        }
         case sim::kWmDisplayChange: {
             if (!window->maximized)
                 return;

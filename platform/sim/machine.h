@@ -64,6 +64,9 @@ constexpr UINT kWmRButtonDown = 0x0204;
 constexpr UINT kWmRButtonUp = 0x0205;
 constexpr UINT kWmMButtonDown = 0x0207;
 constexpr UINT kWmMButtonUp = 0x0208;
+/// The window went onto a monitor of another resolution: the new pixels per inch in both
+/// halves of wParam, lParam a pointer to the proposed window rectangle (screen coordinates).
+constexpr UINT kWmDpiChanged = 0x02E0;
 
 /// Virtual key codes used by the machine's own keyboard handling.
 constexpr WORD kVkBack = 0x08;

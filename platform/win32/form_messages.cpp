@@ -1,8 +1,9 @@
 // TForm::DefaultHandler: the standard handling of a form window's messages.
 // Painting, activation and focus, closing, pointer input (moves and left-button
 // clicks), keys (system keys included), commands from child buttons, colours
-// of edit boxes, the size limits of a borderless maximised form; everything
-// else goes to DefWindowProc. What the events do is the common code's.
+// of edit boxes, the size limits of a borderless maximised form, a move onto a
+// monitor of another resolution; everything else goes to DefWindowProc. What
+// the events do is the common code's.
 #include <algorithm>
 
 #include "platform/win32/native.h"
@@ -161,10 +162,24 @@ void TForm::DefaultHandler(TMessage& Message) {
             }
             return;
         case WM_DPICHANGED: {
+            if (!ResolutionChanged(HIWORD(Message.WParam)))
+                return;
+            // The child windows and the form's canvas take the scaled fonts.
+            for (const auto& component : Components()) {
+                auto* control = dynamic_cast<TWinControl*>(component.get());
+                if (control != nullptr && control->Handle() != nullptr) {
+                    SendMessageA(control->Handle(), WM_SETFONT,
+                                 reinterpret_cast<WPARAM>(win32::FontHandle(control->Font)), TRUE);
+                }
+            }
+            if (native_->canvas)
+                native_->canvas->Font = Font;
+            // The size and place the system proposes for the new resolution.
             const auto* suggested = reinterpret_cast<const RECT*>(Message.LParam);
             SetWindowPos(window, nullptr, suggested->left, suggested->top,
                          suggested->right - suggested->left, suggested->bottom - suggested->top,
                          SWP_NOZORDER | SWP_NOACTIVATE);
+            ::InvalidateRect(window, nullptr, FALSE);
             return;
         }
 

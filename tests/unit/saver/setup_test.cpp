@@ -153,4 +153,29 @@ TEST_F(SetUp, StoredValuesFarOutsideTheBoundsAreSafe) {
     }
 }
 
+TEST_F(SetUp, TheShowKeepsItsLayoutWhenTheResolutionChanges) {
+    StartShow();
+    const TRect proposed = Rect(0, 0, 1536, 1152);  // what the system might propose at 144
+    TRect before1, before2, beforeWindow, after1, after2, afterWindow;
+    EXPECT_EQ(RunShowAndInspect(100, [&] {
+                  saver::TForm1* form = saver::Form1;
+                  before1 = form->Image1->BoundsRect();
+                  before2 = form->Image2->BoundsRect();
+                  beforeWindow = machine.Window(form->Handle())->rect;
+                  TMessage message;
+                  message.Msg = sim::kWmDpiChanged;
+                  message.WParam = 144 << 16 | 144;
+                  message.LParam = reinterpret_cast<LPARAM>(&proposed);
+                  form->Dispatch(message);
+                  after1 = form->Image1->BoundsRect();
+                  after2 = form->Image2->BoundsRect();
+                  afterWindow = machine.Window(form->Handle())->rect;
+              }),
+              0);
+    EXPECT_EQ(after1, before1);
+    EXPECT_EQ(after2, before2);
+    EXPECT_EQ(afterWindow, beforeWindow);
+    EXPECT_EQ(afterWindow, Rect(0, 0, 1024, 768));
+}
+
 }  // namespace

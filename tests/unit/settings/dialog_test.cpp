@@ -204,6 +204,60 @@ TEST_F(Dialog, LoadsOnlyOnceAndOpensWithTheFocusOnOk) {
     EXPECT_EQ(Stored("scaling"), 66);
 }
 
+TEST_F(Dialog, IsLaidOutAgainOnAMonitorOfAnotherResolution) {
+    StartDialog();
+    // The rectangles the system proposes as the window goes onto a 144 and back onto a
+    // 96 pixels-per-inch monitor.
+    const TRect at144 = Rect(100, 50, 100 + 431, 50 + 317);
+    const TRect at96 = Rect(300, 200, 300 + 287, 200 + 211);
+    struct Seen {
+        TRect window, client, edit1, button;
+        int labelFont = 0, editFont = 0, formFont = 0;
+    };
+    Seen big, back;
+    const auto look = [this](Seen& seen) {
+        Settings::TForm3* form = Settings::Form3;
+        seen.window = machine.Window(form->Handle())->rect;
+        seen.client = machine.Window(form->Handle())->clientRect;
+        seen.edit1 = form->Edit1->BoundsRect();
+        seen.button = machine.Window(form->Button1->Handle())->rect;
+        seen.labelFont = form->Label2->Font.Height;
+        seen.editFont = form->Edit1->Font.Height;
+        seen.formFont = form->Font.Height;
+    };
+    const auto moveTo = [this](std::uint64_t at, int pixelsPerInch, const TRect& proposed) {
+        machine.At(at, [this, at, pixelsPerInch, &proposed] {
+            machine.PostWindowMessage(at, Settings::Form3->Handle(), sim::kWmDpiChanged,
+                                      static_cast<WPARAM>(pixelsPerInch << 16 | pixelsPerInch),
+                                      reinterpret_cast<LPARAM>(&proposed));
+        });
+    };
+    moveTo(100, 144, at144);
+    machine.At(150, [&] { look(big); });
+    moveTo(200, 96, at96);
+    machine.At(250, [&] { look(back); });
+    Type(300, "33", "66");
+    PressOk(400);  // where the button is now
+    EXPECT_EQ(RunProgram(), 0);
+
+    EXPECT_EQ(big.window, at144);
+    EXPECT_EQ(big.edit1, Rect(164, 12, 164 + 42, 12 + 42));  // 109, 8, 28, 28 times 1.5
+    EXPECT_EQ(big.button.Left - big.client.Left, 156);
+    EXPECT_EQ(big.button.Top - big.client.Top, 228);
+    EXPECT_EQ(big.button.Right - big.button.Left, 113);  // 75 times 1.5, rounded
+    EXPECT_EQ(big.labelFont, -36);
+    EXPECT_EQ(big.editFont, -24);
+    EXPECT_EQ(big.formFont, -17);  // -16.5, rounded away from zero
+
+    EXPECT_EQ(back.window, at96);
+    EXPECT_EQ(back.edit1, Rect(109, 8, 109 + 28, 8 + 28));
+    EXPECT_EQ(back.button.Left - back.client.Left, 104);
+    EXPECT_EQ(back.labelFont, -24);
+    EXPECT_EQ(back.editFont, -16);
+    EXPECT_EQ(Stored("delay"), 33);
+    EXPECT_EQ(Stored("scaling"), 66);
+}
+
 TEST_F(Dialog, AWindowThatNeverLoadedStoresNothing) {
     StartDialog();
     machine.SetRegistryDword(kKey, "delay", 20);
