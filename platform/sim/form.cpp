@@ -310,6 +310,7 @@ void TForm::DefaultHandler(TMessage& Message) {
     const int x = ShortAt(Message.LParam, 0);
     const int y = ShortAt(Message.LParam, 16);
     const TShiftState shift = State().currentShift;
+    TRect newPlace;  // set by the messages that move the window
     switch (Message.Msg) {
         case sim::kWmPaint: {
             if (!window->hasInvalid)
@@ -391,38 +392,28 @@ void TForm::DefaultHandler(TMessage& Message) {
             }
             return;
         }
-        case sim::kWmDpiChanged: {
+        case sim::kWmDpiChanged:
             if (!ResolutionChanged(static_cast<int>((Message.WParam >> 16) & 0xFFFF)))
                 return;
-            const TRect suggested = *reinterpret_cast<const TRect*>(Message.LParam);
-            left_ = suggested.Left;
-            top_ = suggested.Top;
-            width_ = suggested.Right - suggested.Left;
-            height_ = suggested.Bottom - suggested.Top;
-            const TRect client = ClientInside(suggested, window->framed);
-            clientWidth_ = client.Right - client.Left;
-            clientHeight_ = client.Bottom - client.Top;
-            sim::MoveWindowTo(handle, suggested, client);
-            return;
-        }
+            newPlace = *reinterpret_cast<const TRect*>(Message.LParam);  // the proposed one
+            break;
         case sim::kWmDisplayChange: {
             if (!window->maximized)
                 return;
-            const bool framed = window->framed;
-            const int b = framed ? sim::kBorderThickness : 0;
-            const TRect rect =
-                    Rect(-b, -b, State().framebuffer.width + b, State().framebuffer.height + b);
-            const TRect client = ClientInside(rect, framed);
-            left_ = rect.Left;
-            top_ = rect.Top;
-            width_ = rect.Right - rect.Left;
-            height_ = rect.Bottom - rect.Top;
-            clientWidth_ = client.Right - client.Left;
-            clientHeight_ = client.Bottom - client.Top;
-            sim::MoveWindowTo(handle, rect, client);
-            return;
+            const int b = window->framed ? sim::kBorderThickness : 0;
+            newPlace = Rect(-b, -b, State().framebuffer.width + b, State().framebuffer.height + b);
+            break;
         }
         default:
             return;
     }
+    // The window moves to newPlace; the form's geometry follows.
+    const TRect client = ClientInside(newPlace, window->framed);
+    left_ = newPlace.Left;
+    top_ = newPlace.Top;
+    width_ = newPlace.Right - newPlace.Left;
+    height_ = newPlace.Bottom - newPlace.Top;
+    clientWidth_ = client.Right - client.Left;
+    clientHeight_ = client.Bottom - client.Top;
+    sim::MoveWindowTo(handle, newPlace, client);
 }
