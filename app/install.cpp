@@ -3,9 +3,12 @@
 // "EXE" or "exe" runs the installer (twice when it contains both) and then
 // goes on; a named semaphore keeps a second show, settings window or preview
 // out; "/S" runs the show, a parameter containing "/C" the settings window,
-// "/P" the preview; anything else ends at once.
+// "/P" the preview; anything else ends at once. Before all that, the copy that
+// the installer starts with administrator rights runs the machine-wide steps
+// alone, without a window, and ends with their outcome.
 #include "app/preview.h"
 #include "installer/form2.h"
+#include "installer/machine_steps.h"
 #include "platform/forms.h"
 #include "platform/program.h"
 #include "platform/system.h"
@@ -32,15 +35,23 @@ bool AnotherInstanceRuns() {
     return false;  // the handle stays open while this instance lives
 }
 
-bool FirstParameterIs(const String& mode) { return ParamCount() > 0 && UpperCase(ParamStr(1)) == mode; }
+bool FirstParameterIs(const String& mode) {
+    return ParamCount() > 0 && UpperCase(ParamStr(1)) == mode;
+}
 
 }  // namespace
 
 void ProgramMain() {
-    if (Pos("EXE", Application->ExeName()) > 0) RunInstaller();
-    if (Pos("exe", Application->ExeName()) > 0) RunInstaller();
+    if (ParamCount() > 0 && ParamStr(1) == Installpas::MachineStepsSwitch) {
+        Halt(Installpas::MachineStepsExitCode());
+    }
+    if (Pos("EXE", Application->ExeName()) > 0)
+        RunInstaller();
+    if (Pos("exe", Application->ExeName()) > 0)
+        RunInstaller();
 
-    if (AnotherInstanceRuns()) Halt();
+    if (AnotherInstanceRuns())
+        Halt();
 
     if (FirstParameterIs("/S")) {
         Application->CreateForm(saver::Form1);
@@ -52,6 +63,7 @@ void ProgramMain() {
         Application->Run();
         Halt();
     }
-    if (FirstParameterIs("/P")) RunPreview();
+    if (FirstParameterIs("/P"))
+        RunPreview();
     Halt();
 }

@@ -16,3 +16,7 @@ set(SAVER_WIN64_BINARY_DIR "${CMAKE_SOURCE_DIR}/build/win64" CACHE PATH
     "Build tree of the win64 preset, whose Install.exe the end-to-end tests run")
 set(SAVER_WIN64_EXE "${SAVER_WIN64_BINARY_DIR}/Install.exe" CACHE FILEPATH
     "The x86_64 Windows executable the end-to-end tests run")
+set(SAVER_WIN32_BINARY_DIR "${CMAKE_SOURCE_DIR}/build/win32" CACHE PATH
+    "Build tree of the win32 preset, which builds the shipped 32-bit executable")
+set(SAVER_WIN32_EXE "${SAVER_WIN32_BINARY_DIR}/Install.exe" CACHE FILEPATH
+    "The shipped 32-bit Windows executable")

@@ -1,12 +1,20 @@
 // The installation, run while the installer window is made: the running
-// executable is copied into the Windows directory as the screen saver, entered
-// in system.ini and in the current user's desktop settings, and the system's
-// screen saver is switched on. Each step is checked; the first that fails
-// stops the installation, so the system is never pointed at a file that was
-// not copied.
+// executable is copied into the Windows directory as the screen saver and
+// entered in system.ini (the machine-wide steps), then entered in the current
+// user's desktop settings and the system's screen saver is switched on (the
+// per-user steps). Each step is checked; the first that fails stops the
+// installation, so the system is never pointed at a file that was not copied,
+// and the process's exit code says whether it succeeded.
+//
+// The machine-wide steps are first tried with this process's rights. Where
+// the system refuses them for lack of rights (a standard user's process on
+// current Windows), the installer asks once for administrator rights and runs
+// just those steps in an elevated copy of itself.
 #include <cstring>
 
+#include "installer/elevation.h"
 #include "installer/form2.h"
+#include "installer/machine_steps.h"
 #include "platform/registry.h"
 #include "platform/system.h"
 #include "platform/winapi.h"
@@ -19,38 +27,23 @@ const char* const SuccessText = "Saver has been successfully installed";
 
 namespace {
 
-const char* const SaverFileName = "quorlix1.scr";
-
-String Explain(DWORD error) {
-    switch (error) {
-        case 2: return "file not found";
-        case 3: return "folder not found";
-        case 5: return "access denied";
-        case 32: return "file in use";
-        case 112: return "disk full";
-        default: return "error " + IntToStr(static_cast<int>(error));
+// The copy and the system.ini entry; "" when they happened, else why not.
+String InstallMachineWide(const String& target) {
+    StepOutcome outcome = RunMachineSteps(target);
+    if (outcome.error == ERROR_ACCESS_DENIED && !RunsElevated()) {
+        const ElevatedRun elevated = RunMachineStepsElevated();
+        if (!elevated.started)
+            return DescribeNotStarted(elevated.startError);
+        outcome = elevated.outcome;
     }
+    return Describe(outcome);
 }
 
-bool SamePath(const String& a, const String& b) { return UpperCase(a) == UpperCase(b); }
-
-// The steps, in order; each returns why it failed, or "" when it succeeded.
-String Install() {
-    if (GetWindowsDirectoryA(WindowsDirectory, sizeof WindowsDirectory) == 0) {
-        return "the Windows folder is unknown (" + Explain(GetLastError()) + ")";
-    }
-    // The buffer's text up to its first zero, then the file name; the separator is always added.
-    const String target = String(WindowsDirectory, strnlen(WindowsDirectory, sizeof WindowsDirectory)) +
-                          "\\" + SaverFileName;
-    const String source = Application->ExeName();
-    if (!SamePath(source, target) && !CopyFileA(source.c_str(), target.c_str(), FALSE)) {
-        return "copying the saver failed (" + Explain(GetLastError()) + ")";
-    }
-    if (!WritePrivateProfileStringA("boot", "SCRNSAVE.EXE", SaverFileName, "system.ini")) {
-        return "system.ini could not be written (" + Explain(GetLastError()) + ")";
-    }
+// The current user's desktop settings name the installed file, and the screen saver is on.
+String InstallForUser(const String& target) {
     TRegistry desktop;
-    if (!desktop.OpenKey("Control Panel\\Desktop", true)) return "the desktop settings cannot be opened";
+    if (!desktop.OpenKey("Control Panel\\Desktop", true))
+        return "the desktop settings cannot be opened";
     try {
         desktop.WriteString("SCRNSAVE.EXE", target);
     } catch (const ERegistryException&) {
@@ -62,9 +55,22 @@ String Install() {
     return String();
 }
 
+String Install() {
+    const String target = SaverTarget();
+    if (target.empty())
+        return Describe(StepOutcome{MachineStep::WindowsFolder, GetLastError()});
+    const String machineWide = InstallMachineWide(target);
+    if (!machineWide.empty())
+        return machineWide;
+    return InstallForUser(target);
+}
+
 }  // namespace
 
-void TForm2::FormCreate(TObject* /*Sender*/) { InstallFailure = Install(); }
+void TForm2::FormCreate(TObject* /*Sender*/) {
+    InstallFailure = Install();
+    ExitCode = InstallFailure.empty() ? 0 : 1;
+}
 
 void ResetState() {
     std::memset(WindowsDirectory, 0, sizeof WindowsDirectory);

@@ -38,6 +38,10 @@ void Randomize();
 /// (state * Range) div 2^32, in 0 .. Range - 1.
 int Random(int Range);
 
+/// The code the process ends with when it halts without naming one; 0 at start.
+extern int ExitCode;
 /// Runs the platform's shutdown (the application destroys its forms, running
 /// their destroy handlers) and ends the process with ExitCode.
-[[noreturn]] void Halt(int ExitCode = 0);
+[[noreturn]] void Halt();
+/// Sets ExitCode to Code and halts.
+[[noreturn]] void Halt(int Code);

@@ -38,12 +38,50 @@ constexpr WPARAM SC_SCREENSAVE = 0xF140;
 constexpr UINT SPI_SETSCREENSAVEACTIVE = 17;
 constexpr UINT SPIF_UPDATEINIFILE = 1;
 constexpr UINT MAX_PATH = 260;
+constexpr DWORD ERROR_CANCELLED = 1223;
+constexpr DWORD INFINITE = 0xFFFFFFFF;
+constexpr DWORD WAIT_OBJECT_0 = 0;
+constexpr DWORD TOKEN_QUERY = 0x0008;
+/// GetTokenInformation's class for TOKEN_ELEVATION.
+constexpr int TokenElevation = 20;
+constexpr int SW_HIDE = 0;
+/// ShellExecuteExA: keep the started process's handle in hProcess.
+constexpr ULONG SEE_MASK_NOCLOSEPROCESS = 0x00000040;
+/// ShellExecuteExA: show no error box of the shell's own; the caller reports failures.
+constexpr ULONG SEE_MASK_FLAG_NO_UI = 0x00000400;
+
+/// Whether a process's token carries administrator rights (GetTokenInformation, TokenElevation).
+struct TOKEN_ELEVATION {
+    DWORD TokenIsElevated;
+};
+
+/// What ShellExecuteExA starts and how; laid out as the shell expects it.
+struct SHELLEXECUTEINFOA {
+    DWORD cbSize;
+    ULONG fMask;
+    HWND hwnd;
+    LPCSTR lpVerb;
+    LPCSTR lpFile;
+    LPCSTR lpParameters;
+    LPCSTR lpDirectory;
+    int nShow;
+    HINSTANCE hInstApp;
+    void* lpIDList;
+    LPCSTR lpClass;
+    void* hkeyClass;
+    DWORD dwHotKey;
+    HANDLE hIcon;
+    HANDLE hProcess;
+};
+#if defined(_WIN32)
+static_assert(sizeof(SHELLEXECUTEINFOA) == (sizeof(void*) == 8 ? 112 : 60),
+              "SHELLEXECUTEINFOA must have the shell's layout");
+#endif
 
 // kernel32: the single-instance marker and errors.
 /// Creates or opens a named semaphore; 0 on failure.
-PLATFORM_WINAPI_IMPORT HANDLE PLATFORM_WINAPI_CALL CreateSemaphoreA(LPSECURITY_ATTRIBUTES attributes,
-                                                                    LONG initialCount,
-                                                                    LONG maximumCount, LPCSTR name);
+PLATFORM_WINAPI_IMPORT HANDLE PLATFORM_WINAPI_CALL CreateSemaphoreA(
+        LPSECURITY_ATTRIBUTES attributes, LONG initialCount, LONG maximumCount, LPCSTR name);
 /// The calling thread's last error code.
 PLATFORM_WINAPI_IMPORT DWORD PLATFORM_WINAPI_CALL GetLastError();
 /// Closes a kernel object handle.
@@ -77,6 +115,27 @@ PLATFORM_WINAPI_IMPORT BOOL PLATFORM_WINAPI_CALL WritePrivateProfileStringA(LPCS
                                                                             LPCSTR key,
                                                                             LPCSTR value,
                                                                             LPCSTR file);
+
+// kernel32 and advapi32: processes and their rights.
+/// A pseudo handle for the calling process.
+PLATFORM_WINAPI_IMPORT HANDLE PLATFORM_WINAPI_CALL GetCurrentProcess();
+/// Opens the access token of a process.
+PLATFORM_WINAPI_IMPORT BOOL PLATFORM_WINAPI_CALL OpenProcessToken(HANDLE process, DWORD access,
+                                                                  HANDLE* token);
+/// Reads one class of information about a token.
+PLATFORM_WINAPI_IMPORT BOOL PLATFORM_WINAPI_CALL GetTokenInformation(
+        HANDLE token, int informationClass, LPVOID information, DWORD length, DWORD* returnLength);
+/// Waits until the object is signalled (a process: has ended) or the time has passed.
+PLATFORM_WINAPI_IMPORT DWORD PLATFORM_WINAPI_CALL WaitForSingleObject(HANDLE object,
+                                                                      DWORD milliseconds);
+/// The exit code of an ended process.
+PLATFORM_WINAPI_IMPORT BOOL PLATFORM_WINAPI_CALL GetExitCodeProcess(HANDLE process,
+                                                                    DWORD* exitCode);
+
+// shell32: starting a program through the shell ("runas" asks for administrator rights).
+/// Starts what info names; nonzero on success, else GetLastError says why (ERROR_CANCELLED when
+/// the user declined the elevation prompt).
+PLATFORM_WINAPI_IMPORT BOOL PLATFORM_WINAPI_CALL ShellExecuteExA(SHELLEXECUTEINFOA* info);
 
 // user32: windows, device contexts and the pointer.
 /// The desktop window.

@@ -31,9 +31,11 @@ typedef void* PVOID;
 
 #if defined(_WIN32)
 typedef unsigned long DWORD;
+typedef unsigned long ULONG;
 typedef long LONG;
 #else
 typedef std::uint32_t DWORD;
+typedef std::uint32_t ULONG;
 typedef std::int32_t LONG;
 #endif
 

@@ -17,5 +17,5 @@ void RunProgram(void (*entry)()) {
         backend::ShowStopMessageBox(WithFullStop(error.Message), "Application Error");
         backend::EndProcess(1);
     }
-    Halt(0);
+    Halt();
 }

@@ -132,7 +132,10 @@ bool DirectoryExists(const std::string& fullPath) {
 }
 
 bool DirectoryWritable(const std::string& fullPath) {
-    return State().readOnlyDirectories.count(UpperKey(fullPath)) == 0;
+    const std::string key = UpperKey(fullPath);
+    if (State().readOnlyDirectories.count(key) != 0)
+        return false;
+    return State().elevated || State().adminOnlyDirectories.count(key) == 0;
 }
 
 std::string SetIniValue(const std::string& text, const std::string& section, const std::string& key,
@@ -228,6 +231,15 @@ void Machine::SetDirectoryReadOnly(const std::string& path, bool readOnly) {
         state_->readOnlyDirectories.insert(key);
     } else {
         state_->readOnlyDirectories.erase(key);
+    }
+}
+
+void Machine::SetDirectoryAdminOnly(const std::string& path, bool adminOnly) {
+    const std::string key = UpperKey(FullPath(path));
+    if (adminOnly) {
+        state_->adminOnlyDirectories.insert(key);
+    } else {
+        state_->adminOnlyDirectories.erase(key);
     }
 }
 

@@ -113,6 +113,7 @@ void Machine::Reset(const MachineConfig& config) {
             std::vector<std::uint8_t>(config.exePath.begin(), config.exePath.end()));
 
     RandSeed = 0;
+    ::ExitCode = 0;
     s.application = std::make_unique<TApplication>();
     s.screen = std::make_unique<TScreen>();
     ::Application = s.application.get();

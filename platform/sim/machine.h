@@ -90,6 +90,13 @@ enum class DcKind {
     Memory,  // a bitmap's pixels
 };
 
+/// How the user answers the system's prompt for administrator rights.
+enum class ElevationAnswer {
+    Granted,               // an administrator consents: the program runs elevated as this user
+    GrantedByAnotherUser,  // a standard user: an administrator signs in; it runs as that account
+    Declined,              // the prompt is cancelled (ERROR_CANCELLED)
+};
+
 /// How the last RunProgram ended.
 enum class RunEnd {
     NotRun,
@@ -197,6 +204,16 @@ struct ResourceRecord {
     bool succeeded;
 };
 
+/// A request to start a program through the shell (ShellExecuteExA).
+struct ShellExecuteRecord {
+    std::uint64_t time;
+    std::string verb;
+    std::string file;
+    std::string parameters;
+    int show;
+    bool started;
+};
+
 /// Everything the machine records while a program runs.
 struct Recorder {
     bool recordLines = true;    // turn off for long runs; lineCount still counts
@@ -217,6 +234,7 @@ struct Recorder {
     std::vector<TimerRecord> timers;
     std::vector<DispatchRecord> dispatches;
     std::vector<ResourceRecord> resources;
+    std::vector<ShellExecuteRecord> shellExecutes;
     /// WM_SYSCOMMAND SC_SCREENSAVE requests that reached the default handling (the system would
     /// start the screen saver).
     std::vector<std::uint64_t> screenSaverStarts;
@@ -360,6 +378,9 @@ public:
     void AddDirectory(const std::string& path);
     /// Files in the directory cannot be created or replaced.
     void SetDirectoryReadOnly(const std::string& path, bool readOnly);
+    /// Files in the directory can be created or replaced only with administrator rights (the
+    /// Windows folder of a machine with User Account Control).
+    void SetDirectoryAdminOnly(const std::string& path, bool adminOnly);
     /// The value of key in [section] of an ini file (full path), as WritePrivateProfileStringA
     /// writes it; the section and key match without regard to case.
     std::optional<std::string> IniValue(const std::string& path, const std::string& section,
@@ -377,6 +398,19 @@ public:
     void SetSemaphoreCreationFails(bool fails);
     /// Kernel handles the program holds open now.
     int OpenKernelHandles() const;
+
+    // --- Rights ---
+    /// The program runs with administrator rights (an elevated token).
+    void SetProcessElevated(bool elevated);
+    /// How the prompt for administrator rights is answered (default: Declined).
+    void SetElevationAnswer(ElevationAnswer answer);
+    /// What a program started with "runas" does once the prompt is granted: it runs at once, with
+    /// administrator rights (and, for GrantedByAnotherUser, the administrator's registry), and
+    /// returns its exit code. Without one, the started program ends with exit code 0.
+    void SetElevatedProgram(std::function<DWORD()> program);
+    /// A value in the administrator's own registry (HKEY_CURRENT_USER of that account).
+    std::optional<RegistryValue> AdministratorRegistryValue(const std::string& path,
+                                                            const std::string& name) const;
 
     // --- Resources of the running module ---
     /// The resource (name as stored, e.g. "B") cannot be found any more.

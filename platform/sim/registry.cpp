@@ -31,8 +31,14 @@ std::vector<std::string> SplitKeyPath(const std::string& path) {
     return parts;
 }
 
-RegistryKey* FindKey(const std::string& path) {
-    RegistryKey* key = &State().hive;
+/// The hive the running program sees as HKEY_CURRENT_USER: the user's own, or the
+/// administrator's while a program elevated as that account runs.
+RegistryKey& ProgramHive() {
+    return State().overTheShoulder ? State().administratorHive : State().hive;
+}
+
+RegistryKey* FindKey(const std::string& path, RegistryKey& root = State().hive) {
+    RegistryKey* key = &root;
     for (const std::string& part : SplitKeyPath(path)) {
         const auto it = key->subkeys.find(UpperKey(part));
         if (it == key->subkeys.end())
@@ -44,8 +50,9 @@ RegistryKey* FindKey(const std::string& path) {
 
 /// The key, made with its missing parents when allowed; null when a key would be needed and
 /// cannot be made.
-RegistryKey* MakeKey(const std::string& path, bool honourRefusals) {
-    RegistryKey* key = &State().hive;
+RegistryKey* MakeKey(const std::string& path, bool honourRefusals,
+                     RegistryKey& root = State().hive) {
+    RegistryKey* key = &root;
     for (const std::string& part : SplitKeyPath(path)) {
         auto& slot = key->subkeys[UpperKey(part)];
         if (!slot) {
@@ -108,15 +115,27 @@ void Machine::DeleteRegistryValue(const std::string& path, const std::string& na
         key->values.erase(UpperKey(name));
 }
 
-std::optional<RegistryValue> Machine::GetRegistryValue(const std::string& path,
-                                                       const std::string& name) const {
-    const RegistryKey* key = FindKey(path);
-    if (key == nullptr)
-        return std::nullopt;
-    const RegistryValue* value = FindValue(*key, name);
+namespace {
+
+std::optional<RegistryValue> ValueIn(RegistryKey& root, const std::string& path,
+                                     const std::string& name) {
+    const RegistryKey* key = FindKey(path, root);
+    const RegistryValue* value = key != nullptr ? FindValue(*key, name) : nullptr;
     if (value == nullptr)
         return std::nullopt;
     return *value;
+}
+
+}  // namespace
+
+std::optional<RegistryValue> Machine::AdministratorRegistryValue(const std::string& path,
+                                                                 const std::string& name) const {
+    return ValueIn(state_->administratorHive, path, name);
+}
+
+std::optional<RegistryValue> Machine::GetRegistryValue(const std::string& path,
+                                                       const std::string& name) const {
+    return ValueIn(state_->hive, path, name);
 }
 
 std::optional<std::int32_t> Machine::RegistryDword(const std::string& path,
@@ -157,7 +176,7 @@ TRegistry::~TRegistry() {
 }
 
 bool TRegistry::OpenKey(const String& Key, bool CanCreate) {
-    sim::RegistryKey* key = sim::FindKey(Key);
+    sim::RegistryKey* key = sim::FindKey(Key, sim::ProgramHive());
     bool writable = false;
     if (!CanCreate) {
         if (key == nullptr || key->denied)
@@ -165,7 +184,7 @@ bool TRegistry::OpenKey(const String& Key, bool CanCreate) {
         writable = !key->readOnly;
     } else {
         if (key == nullptr)
-            key = sim::MakeKey(Key, true);
+            key = sim::MakeKey(Key, true, sim::ProgramHive());
         if (key == nullptr || key->denied || key->readOnly)
             return false;
         writable = true;
@@ -183,8 +202,9 @@ void TRegistry::CloseKey() {
 }
 
 int TRegistry::ReadInteger(const String& Name) {
-    const sim::RegistryKey* key =
-            native_->open && sim::MachineAlive() ? sim::FindKey(native_->path) : nullptr;
+    const sim::RegistryKey* key = native_->open && sim::MachineAlive()
+                                          ? sim::FindKey(native_->path, sim::ProgramHive())
+                                          : nullptr;
     const sim::RegistryValue* value = key != nullptr ? sim::FindValue(*key, Name) : nullptr;
     if (value == nullptr || value->data.size() > 4) {
         throw ERegistryException(FormatText("Failed to get data for '%s'", Name));
@@ -201,7 +221,7 @@ namespace {
 
 void WriteValue(bool open, bool writable, const std::string& path, const String& name,
                 std::uint32_t type, const std::vector<std::uint8_t>& data) {
-    sim::RegistryKey* key = open && writable ? sim::FindKey(path) : nullptr;
+    sim::RegistryKey* key = open && writable ? sim::FindKey(path, sim::ProgramHive()) : nullptr;
     if (key == nullptr || key->readOnly || key->denied) {
         throw ERegistryException(FormatText("Failed to set data for '%s'", name));
     }

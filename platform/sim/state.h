@@ -173,14 +173,17 @@ struct Machine::State {
     TShiftState currentShift = 0;  // shift state of the message being dispatched
     TShiftState buttons = 0;       // mouse buttons held now
 
-    // Registry.
+    // Registry: the user's hive, and the administrator's, which an elevated process of another
+    // account writes to.
     RegistryKey hive;
+    RegistryKey administratorHive;
     bool cannotCreateKeys = false;
 
     // Files.
     std::map<std::string, FileEntry> files;  // normalised upper-case path
     std::set<std::string> directories;       // normalised upper-case path
     std::set<std::string> readOnlyDirectories;
+    std::set<std::string> adminOnlyDirectories;
     bool screenSaverActive = false;
     bool screenSaverActiveSaved = false;
 
@@ -188,6 +191,13 @@ struct Machine::State {
     std::map<std::string, NamedObject> namedObjects;  // case-sensitive names
     std::map<std::uintptr_t, std::string> kernelHandles;
     bool semaphoreCreationFails = false;
+    // Rights: the running process's token, and how a request for administrator rights goes.
+    bool elevated = false;
+    bool overTheShoulder =
+            false;  // elevated as another account: its registry is the administrator's
+    ElevationAnswer elevationAnswer = ElevationAnswer::Declined;
+    std::function<DWORD()> elevatedProgram;
+    std::map<std::uintptr_t, DWORD> processExitCodes;  // ended processes, by handle
     DWORD lastError = 0;
 
     // Resources.
@@ -306,6 +316,7 @@ std::string UpperKey(const std::string& text);
 /// The directory part of a full path ("C:\\" for a file in a drive's root).
 std::string ParentDirectory(const std::string& fullPath);
 bool DirectoryExists(const std::string& fullPath);
+/// Whether files may be created or replaced there by the running program (its rights included).
 bool DirectoryWritable(const std::string& fullPath);
 /// Sets key=value in [section] of the ini text, keeping every other line.
 std::string SetIniValue(const std::string& text, const std::string& section, const std::string& key,

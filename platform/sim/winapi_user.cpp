@@ -96,6 +96,8 @@ BOOL SystemParametersInfoA(UINT action, UINT param, PVOID data, UINT flags) {
         s.lastError = kErrorInvalidParameter;
         return 0;
     }
+    if (s.overTheShoulder)
+        return 1;  // the administrator's own profile, which the machine does not model
     s.screenSaverActive = param != 0;
     if ((flags & SPIF_UPDATEINIFILE) != 0)
         s.screenSaverActiveSaved = s.screenSaverActive;

@@ -13,6 +13,7 @@ from harness.image import Rect
 INSTALLER = r"C:\inst\Install.exe"
 DESKTOP_KEY = r"HKCU\Control Panel\Desktop"
 CONFIRMATION = "Saver has been successfully installed"
+COPY_REFUSED = "copying the saver failed (access denied)"
 # The window's client area as designed: 316 x 89, the text at (60, 30), OK at (122, 56) 75 x 25.
 CLIENT_SIZE = (316, 89)
 TEXT_AREA = Rect(0, 0, 316, 52)
@@ -56,16 +57,17 @@ class InstallTest(E2ETestCase):
         return self.wait_for(f"dark text on white in the window ({label})",
                              lambda: painted(self.screenshot(label)))
 
-    def reference_text_area(self, text):
+    def reference_text_area(self, text, x=60, y=30):
         """The same area of a window of ours that draws text as the installer is designed to:
-        white, "MS Sans Serif" of height -11, the text's top-left corner at (60, 30)."""
+        white, "MS Sans Serif" of height -11, the text's top-left corner at (x, y)."""
         helper = r"C:\e2e\text_window.exe"
+        caption = f"Reference at {x},{y}"
         self.wine.put_file(config.TEXT_WINDOW, helper)
-        self.wine.start(helper, ["Reference", str(CLIENT_SIZE[0]), str(CLIENT_SIZE[1]),
-                                 "MS Sans Serif", "-11", "60", "30", text])
-        window = self.wait_for_window("the reference window", lambda w: w.text == "Reference",
+        self.wine.start(helper, [caption, str(CLIENT_SIZE[0]), str(CLIENT_SIZE[1]),
+                                 "MS Sans Serif", "-11", str(x), str(y), text])
+        window = self.wait_for_window("the reference window", lambda w: w.text == caption,
                                       program=helper)
-        return self.text_area(window, "reference")
+        return self.text_area(window, caption)
 
     def press_key_on(self, window, key):
         """A key for the window: the pointer over it gives it the keyboard (no window manager)."""
@@ -134,9 +136,23 @@ class InstallTest(E2ETestCase):
         self.press_key_on(window, "Return")
         self.assert_exits_with(process, 0)
 
+    def test_second_install_replaces_the_first(self):
+        """Installing again over an installed saver succeeds the same way: the file is replaced,
+        the entries stay, and each run ends with exit code 0."""
+        self.start_session()
+        for run in ("first", "second"):
+            with self.subTest(run):
+                process = self.start_installer()
+                window = self.wait_for_install_window()
+                self.text_area(window, f"{run} install window")
+                self.assert_installed()
+                self.press_key_on(window, "Return")
+                self.assert_exits_with(process, 0)
+
     def test_failed_copy_is_reported_and_not_registered(self):
         """When quorlix1.scr cannot be written (a folder of that name is in the way), the window
-        says so instead of confirming, and the system is not pointed at the missing file."""
+        says so instead of confirming, the system is not pointed at the missing file, and the
+        process ends with a non-zero exit code."""
         self.start_session()
         (self.wine.windows_dir / "quorlix1.scr").mkdir()
         process = self.start_installer()
@@ -148,10 +164,15 @@ class InstallTest(E2ETestCase):
         self.assertNotIn("SCRNSAVE.EXE", desktop,
                          "the desktop settings name a saver that was not installed")
         self.press_key_on(window, "Return")
-        self.assert_exits_with(process, 0)
+        self.assert_exits_with(process, 1)
         reference = self.reference_text_area(CONFIRMATION)
         self.assertGreater(shown.differing_pixels(reference), 50,
                            "the window confirms an install that failed")
+        # Wine has no User Account Control: the refusal is reported as it is, with no prompt.
+        reason = self.reference_text_area(COPY_REFUSED, x=16, y=30)
+        line = Rect(0, 30, TEXT_AREA.right, TEXT_AREA.bottom)
+        self.assertLessEqual(shown.crop(line).differing_pixels(reason.crop(line)), 4,
+                             f"the window does not give the reason {COPY_REFUSED!r}")
 
     def test_installer_with_show_parameter_ends_after_its_window(self):
         """Started with "/s", the installer goes on to the show once OK is pressed; the show's
