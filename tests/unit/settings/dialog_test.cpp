@@ -30,10 +30,13 @@ protected:
             machine.SetEditText(Edit2(), scale);
         });
     }
-    std::optional<std::int32_t> Stored(const char* name) const { return machine.RegistryDword(kKey, name); }
+    std::optional<std::int32_t> Stored(const char* name) const {
+        return machine.RegistryDword(kKey, name);
+    }
     std::vector<std::string> Messages() const {
         std::vector<std::string> texts;
-        for (const auto& box : machine.recorder().messageBoxes) texts.push_back(box.text);
+        for (const auto& box : machine.recorder().messageBoxes)
+            texts.push_back(box.text);
         return texts;
     }
 };
@@ -67,18 +70,18 @@ struct StoreCase {
 
 TEST_F(Dialog, StoresTheBoxesWithinTheirBounds) {
     const StoreCase cases[] = {
-        {"5", "80", true, 5, 80, ""},
-        {"2", "120", true, 3, 100, ""},
-        {"61", "49", false, 60, 50, ""},
-        {"3", "50", true, 3, 50, ""},
-        {"60", "100", false, 60, 100, ""},
-        {" 42", "50", true, 42, 50, ""},
-        {"$3C", "+5", true, 60, 50, ""},
-        {"-7", "100", true, 3, 100, ""},
-        {"42 ", "80", true, 20, 70, "'42 ' is not a valid integer value."},
-        {"12345678901", "80", true, 20, 70, "'12345678901' is not a valid integer value."},
-        {"7", "abc", true, 7, 70, "'abc' is not a valid integer value."},
-        {"", "80", false, 20, 70, "'' is not a valid integer value."},
+            {"5", "80", true, 5, 80, ""},
+            {"2", "120", true, 3, 100, ""},
+            {"61", "49", false, 60, 50, ""},
+            {"3", "50", true, 3, 50, ""},
+            {"60", "100", false, 60, 100, ""},
+            {" 42", "50", true, 42, 50, ""},
+            {"$3C", "+5", true, 60, 50, ""},
+            {"-7", "100", true, 3, 100, ""},
+            {"42 ", "80", true, 20, 70, "'42 ' is not a valid integer value."},
+            {"12345678901", "80", true, 20, 70, "'12345678901' is not a valid integer value."},
+            {"7", "abc", true, 7, 70, "'abc' is not a valid integer value."},
+            {"", "80", false, 20, 70, "'' is not a valid integer value."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "'" << c.interval << "', '" << c.scale << "'");
@@ -154,15 +157,47 @@ TEST_F(Dialog, AMissingValueIsReportedAtTheLoadAndRepairedAtTheStore) {
     EXPECT_EQ(Stored("scaling"), 100);
 }
 
-TEST_F(Dialog, AMistypedValueIsReportedAndReplaced) {
-    StartDialog();
-    machine.SetRegistryString(kKey, "delay", "7");
-    machine.SetRegistryDword(kKey, "scaling", 60);
-    CloseBox(200);
-    RunProgram();
-    EXPECT_EQ(Messages(), std::vector<std::string>{"Invalid data type for 'delay'"});
-    EXPECT_EQ(Stored("delay"), 10);
-    EXPECT_EQ(Stored("scaling"), 100);
+struct UnreadableCase {
+    const char* what;
+    const char* badName;                  // stored as the text "7": "Invalid data type"
+    std::int32_t goodDelay, goodScaling;  // the other value, a valid REG_DWORD
+    const char* typedInterval;            // nullptr: the box is left as it opened
+    const char* typedScale;
+    std::int32_t delay, scaling;  // what the key holds afterwards
+};
+
+// A value that cannot be read is reported and repaired from its box; the other value, when the
+// load never got to read it, keeps what is stored unless the user typed into its box.
+TEST_F(Dialog, AnUnreadableValueIsRepairedAndTheOtherIsNotLost) {
+    const UnreadableCase cases[] = {
+            {"delay mistyped, untouched", "delay", 0, 70, nullptr, nullptr, 10, 70},
+            {"delay mistyped, scale typed", "delay", 0, 70, nullptr, "80", 10, 80},
+            {"delay mistyped, scale typed too big", "delay", 0, 70, nullptr, "120", 10, 100},
+            {"delay mistyped, scale typed too small", "delay", 0, 70, nullptr, "20", 10, 50},
+            {"delay mistyped, both typed", "delay", 0, 70, "30", "90", 30, 90},
+            {"scaling mistyped, untouched", "scaling", 20, 0, nullptr, nullptr, 20, 100},
+            {"scaling mistyped, interval typed", "scaling", 20, 0, "70", nullptr, 60, 100},
+            {"scaling mistyped, delay out of bounds", "scaling", 2, 0, nullptr, nullptr, 3, 100},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        StartDialog();
+        machine.SetRegistryDword(kKey, "delay", static_cast<std::uint32_t>(c.goodDelay));
+        machine.SetRegistryDword(kKey, "scaling", static_cast<std::uint32_t>(c.goodScaling));
+        machine.SetRegistryString(kKey, c.badName, "7");
+        machine.At(100, [&] {
+            if (c.typedInterval != nullptr)
+                machine.SetEditText(Edit1(), c.typedInterval);
+            if (c.typedScale != nullptr)
+                machine.SetEditText(Edit2(), c.typedScale);
+        });
+        PressOk(200);
+        EXPECT_EQ(RunProgram(), 0);
+        EXPECT_EQ(Messages(), std::vector<std::string>{std::string("Invalid data type for '") +
+                                                       c.badName + "'"});
+        EXPECT_EQ(Stored("delay"), c.delay);
+        EXPECT_EQ(Stored("scaling"), c.scaling);
+    }
 }
 
 TEST_F(Dialog, RefusedWritesAreReportedAndNothingIsStored) {
@@ -193,7 +228,8 @@ TEST_F(Dialog, LoadsOnlyOnceAndOpensWithTheFocusOnOk) {
     machine.SetRegistryDword(kKey, "delay", 20);
     machine.SetRegistryDword(kKey, "scaling", 70);
     bool okFocused = false;
-    machine.At(100, [&] { okFocused = machine.FocusWindow() == Settings::Form3->Button1->Handle(); });
+    machine.At(100,
+               [&] { okFocused = machine.FocusWindow() == Settings::Form3->Button1->Handle(); });
     Type(150, "33", "66");
     machine.At(200, [&] { machine.DeactivateApplication(); });
     machine.At(300, [&] { machine.ActivateWindow(Settings::Form3->Handle()); });
