@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr int kFrameWidth = 192;  // a sixth of 1152: 1024 by 768 shrunk by 16/3
+constexpr int kFrameWidth = 192;  // 1024 by 768 shrunk to three sixteenths
 constexpr int kFrameHeight = 144;
 constexpr int kGap = 4;
 constexpr std::uint32_t kGapColour = 0xFFFFFF;
