@@ -146,5 +146,26 @@ class SettingsDialogTest(E2ETestCase):
         self.assertEqual(self.stored(), (dword(7), dword(100)))
 
 
+    def test_a_mistyped_delay_is_repaired_and_the_unread_scale_kept_unless_typed(self):
+        # (typed scale or None to leave the box as it opened, stored delay and scaling)
+        cases = [(None, (10, 70)),
+                 ("120", (10, 100))]
+        for scale, after in cases:
+            with self.subTest(scale=scale):
+                self.start_session()
+                self.store_settings(delay=("REG_SZ", "7"), scaling=70)
+                process = self.start_program("/c")
+                box = self.wait_for_message_box(TITLE)
+                self.assertEqual(self.box_message(box), "Invalid data type for 'delay'")
+                self.click_button(box)
+                if scale is not None:
+                    self.type_into(self.edits()[1], scale)
+                    self.wait_for(f"the scale box to show {scale}",
+                                  lambda: self.edits()[1].text == scale)
+                self.close("OK")
+                self.assert_exits_with(process, 0)
+                self.assertEqual(self.stored(), tuple(dword(v) for v in after))
+            self.doCleanups()
+
 if __name__ == "__main__":
     unittest.main()

@@ -125,6 +125,68 @@ TEST_F(SetUp, AFailedReadIsReportedAndTheShowStaysSafe) {
     }
 }
 
+struct DelayCase {
+    std::int32_t delay;     // as stored
+    std::uint32_t product;  // delay x 1000 as a 32-bit product: Timer1's Interval
+    std::uint32_t period;   // the period the timer runs with; 0 when it is stopped
+};
+
+// The stored delay is taken as it is: its product with 1000 wraps like a 32-bit one, 0 stops the
+// timer, and the system holds a period between 10 ms and 2^31 - 1 ms (about 24.8 days).
+TEST_F(SetUp, TheStoredDelayGivesTheTimerPeriod) {
+    const DelayCase cases[] = {
+            {3, 3000, 3000},
+            {1, 1000, 1000},
+            {0, 0, 0},
+            {2147483, 2147483000u, 2147483000u},
+            {2147484, 2147484000u, 0x7FFFFFFFu},
+            {4294967, 4294967000u, 0x7FFFFFFFu},
+            {4294968, 704, 704},
+            {115964117, 8, 10},
+            {-1, 4294966296u, 0x7FFFFFFFu},
+            {-2147483, 2147484296u, 0x7FFFFFFFu},
+            {536870912, 0, 0},
+            {-2147483647 - 1, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "delay " << c.delay);
+        StartShow();
+        StoreSettings(c.delay, 100);
+        std::uint32_t interval = 1;
+        const void* timer = nullptr;
+        RunShowAndInspect(5000, [&] {
+            interval = saver::Form1->Timer1->Interval();
+            timer = saver::Form1->Timer1;
+        });
+        EXPECT_EQ(interval, c.product);
+        // The timer's records before the show ends at 5000 ms: the period it runs with after the
+        // set-up, and its first step.
+        std::uint32_t period = 0;
+        std::uint64_t started = 0;
+        std::optional<std::uint64_t> firstStep;
+        for (const sim::TimerRecord& record : machine.recorder().timers) {
+            if (record.timer != timer || record.time >= 5000)
+                continue;
+            if (record.action == sim::TimerAction::Start && !firstStep) {
+                period = record.interval;
+                started = record.time;
+            } else if (record.action == sim::TimerAction::Stop && !firstStep) {
+                period = 0;
+            } else if (record.action == sim::TimerAction::Event && !firstStep) {
+                firstStep = record.time;
+            }
+        }
+        EXPECT_EQ(period, c.period);
+        if (c.period != 0 && c.period < 5000) {
+            ASSERT_TRUE(firstStep.has_value());
+            EXPECT_EQ(*firstStep - started, c.period);
+        } else {
+            EXPECT_FALSE(firstStep.has_value()) << "a step at " << *firstStep;
+            EXPECT_EQ(saver::PictureNumber, 1);  // still on picture "a"
+        }
+    }
+}
+
 TEST_F(SetUp, RunsOncePerShowWhateverTheActivations) {
     StartShow();
     machine.At(100, [&] {

@@ -154,15 +154,47 @@ TEST_F(Dialog, AMissingValueIsReportedAtTheLoadAndRepairedAtTheStore) {
     EXPECT_EQ(Stored("scaling"), 100);
 }
 
-TEST_F(Dialog, AMistypedValueIsReportedAndReplaced) {
-    StartDialog();
-    machine.SetRegistryString(kKey, "delay", "7");
-    machine.SetRegistryDword(kKey, "scaling", 60);
-    CloseBox(200);
-    RunProgram();
-    EXPECT_EQ(Messages(), std::vector<std::string>{"Invalid data type for 'delay'"});
-    EXPECT_EQ(Stored("delay"), 10);
-    EXPECT_EQ(Stored("scaling"), 100);
+struct UnreadableCase {
+    const char* what;
+    const char* badName;                  // stored as the text "7": "Invalid data type"
+    std::int32_t goodDelay, goodScaling;  // the other value, a valid REG_DWORD
+    const char* typedInterval;            // nullptr: the box is left as it opened
+    const char* typedScale;
+    std::int32_t delay, scaling;  // what the key holds afterwards
+};
+
+// A value that cannot be read is reported and repaired from its box; the other value, when the
+// load never got to read it, keeps what is stored unless the user typed into its box.
+TEST_F(Dialog, AnUnreadableValueIsRepairedAndTheOtherIsNotLost) {
+    const UnreadableCase cases[] = {
+            {"delay mistyped, untouched", "delay", 0, 70, nullptr, nullptr, 10, 70},
+            {"delay mistyped, scale typed", "delay", 0, 70, nullptr, "80", 10, 80},
+            {"delay mistyped, scale typed too big", "delay", 0, 70, nullptr, "120", 10, 100},
+            {"delay mistyped, scale typed too small", "delay", 0, 70, nullptr, "20", 10, 50},
+            {"delay mistyped, both typed", "delay", 0, 70, "30", "90", 30, 90},
+            {"scaling mistyped, untouched", "scaling", 20, 0, nullptr, nullptr, 20, 100},
+            {"scaling mistyped, interval typed", "scaling", 20, 0, "70", nullptr, 60, 100},
+            {"scaling mistyped, delay out of bounds", "scaling", 2, 0, nullptr, nullptr, 3, 100},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        StartDialog();
+        machine.SetRegistryDword(kKey, "delay", static_cast<std::uint32_t>(c.goodDelay));
+        machine.SetRegistryDword(kKey, "scaling", static_cast<std::uint32_t>(c.goodScaling));
+        machine.SetRegistryString(kKey, c.badName, "7");
+        machine.At(100, [&] {
+            if (c.typedInterval != nullptr)
+                machine.SetEditText(Edit1(), c.typedInterval);
+            if (c.typedScale != nullptr)
+                machine.SetEditText(Edit2(), c.typedScale);
+        });
+        PressOk(200);
+        EXPECT_EQ(RunProgram(), 0);
+        EXPECT_EQ(Messages(), std::vector<std::string>{std::string("Invalid data type for '") +
+                                                       c.badName + "'"});
+        EXPECT_EQ(Stored("delay"), c.delay);
+        EXPECT_EQ(Stored("scaling"), c.scaling);
+    }
 }
 
 TEST_F(Dialog, RefusedWritesAreReportedAndNothingIsStored) {
