@@ -58,6 +58,16 @@ PixelView TGraphic::ScaledPixels(const TRect& Rect, const TRect& Area) const {
     if (source.Data == nullptr || source.Width <= 0 || source.Height <= 0 ||
         !stretch::VisiblePart(Rect, Area, part) || part != Area)
         return {};
+    // At its own size the graphic's pixels are the result: nothing to scale or keep.
+    if (Rect.Right - static_cast<std::int64_t>(Rect.Left) == source.Width &&
+        Rect.Bottom - static_cast<std::int64_t>(Rect.Top) == source.Height) {
+        PixelView view = source;
+        view.Data += static_cast<std::int64_t>(Area.Top - Rect.Top) * source.Stride +
+                     (Area.Left - Rect.Left);
+        view.Width = Area.Right - Area.Left;
+        view.Height = Area.Bottom - Area.Top;
+        return view;
+    }
     if (!scaled_)
         scaled_ = std::make_unique<ScaledCopy>();
     ScaledCopy& copy = *scaled_;
