@@ -89,3 +89,17 @@ PixelView TGraphic::ScaledPixels(const TRect& Rect, const TRect& Area) const {
     view.Stride = stride;
     return view;
 }
+
+namespace stretch {
+
+PixelView PixelsToDraw(const TCanvas* Canvas, const TGraphic& Graphic, const TRect& Rect,
+                       const TRect& Area, std::vector<std::uint32_t>& Storage) {
+    PixelView pixels = Graphic.ScaledPixels(Rect, Area);
+    const auto* bitmap = dynamic_cast<const TBitmap*>(&Graphic);
+    if (pixels.Data == nullptr || bitmap == nullptr ||
+        const_cast<TBitmap*>(bitmap)->Canvas() != Canvas)
+        return pixels;
+    return Packed(pixels, Storage);
+}
+
+}  // namespace stretch

@@ -320,16 +320,6 @@ void Scale(const PixelView& Source, const TRect& Rect, const TRect& Area, PixelT
     }
 }
 
-PixelView PixelsToDraw(const TCanvas* Canvas, const TGraphic& Graphic, const TRect& Rect,
-                       const TRect& Area, std::vector<std::uint32_t>& Storage) {
-    PixelView pixels = Graphic.ScaledPixels(Rect, Area);
-    const auto* bitmap = dynamic_cast<const TBitmap*>(&Graphic);
-    if (pixels.Data == nullptr || bitmap == nullptr ||
-        const_cast<TBitmap*>(bitmap)->Canvas() != Canvas)
-        return pixels;
-    return Packed(pixels, Storage);
-}
-
 PixelView Packed(const PixelView& View, std::vector<std::uint32_t>& Storage) {
     Storage.clear();
     for (int y = 0; y < View.Height; ++y) {
