@@ -1,10 +1,7 @@
 // A graphic's pixels as last scaled, kept with the graphic so that repainting an
-// unchanged picture is a copy, and a picture changed in places is scaled again
-// only there. Changes are found on the pixels themselves (a copy of the source
-// is kept and compared tile by tile), not through change notices: a bitmap also
-// changes through system calls on its device context that nothing sees. Each
-// scaled pixel depends on its own taps only, so a part scaled again is exactly
-// what scaling all would give there.
+// unchanged picture is a copy. "Unchanged" is decided on the pixels themselves
+// (a copy of the source is kept and compared), not on change notices: a bitmap
+// also changes through system calls on its device context that nothing sees.
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -12,8 +9,6 @@
 #include "platform/common/stretch.h"
 
 struct TGraphic::ScaledCopy {
-    static constexpr int kTile = 8;  // what is compared, and scaled again, at once
-
     int sourceWidth = 0;
     int sourceHeight = 0;
     std::vector<std::uint32_t> source;  // the pixels scaled, rows packed
@@ -21,64 +16,14 @@ struct TGraphic::ScaledCopy {
     TRect area{};                       // the part of rect computed
     std::vector<std::uint32_t> pixels;  // area's pixels, rows packed
 
-    /// The runs of tiles (kTile by kTile source pixels, along each band of kTile rows) whose
-    /// pixels differ from the kept source, as source rectangles, left to right in each band.
-    std::vector<TRect> ChangedRuns(const PixelView& view) const {
-        std::vector<TRect> runs;
-        const int columns = (sourceWidth + kTile - 1) / kTile;
-        std::vector<bool> changed(static_cast<std::size_t>(columns));
-        for (int top = 0; top < sourceHeight; top += kTile) {
-            const int bottom = std::min(top + kTile, sourceHeight);
-            std::fill(changed.begin(), changed.end(), false);
-            for (int y = top; y < bottom; ++y) {
-                const std::uint32_t* kept =
-                        source.data() + static_cast<std::size_t>(y) * sourceWidth;
-                const std::uint32_t* now = view.Data + static_cast<std::int64_t>(y) * view.Stride;
-                for (int column = 0; column < columns; ++column) {
-                    const int left = column * kTile;
-                    const auto bytes =
-                            static_cast<std::size_t>(std::min(kTile, sourceWidth - left)) *
-                            sizeof(std::uint32_t);
-                    if (!changed[static_cast<std::size_t>(column)] &&
-                        std::memcmp(kept + left, now + left, bytes) != 0)
-                        changed[static_cast<std::size_t>(column)] = true;
-                }
-            }
-            for (int column = 0; column < columns;) {
-                if (!changed[static_cast<std::size_t>(column)]) {
-                    ++column;
-                    continue;
-                }
-                const int first = column;
-                while (column < columns && changed[static_cast<std::size_t>(column)])
-                    ++column;
-                runs.push_back(
-                        ::Rect(first * kTile, top, std::min(column * kTile, sourceWidth), bottom));
-            }
-        }
-        return runs;
-    }
-
-    /// Scales again the parts of the kept pixels that depend on the changed runs; false when
-    /// that would not be cheaper than scaling all (or cannot be told), nothing promised then.
-    bool ScaleAgain(const PixelView& view, const std::vector<TRect>& runs) {
-        std::int64_t changedPixels = 0;
-        for (const TRect& run : runs)
-            changedPixels += std::int64_t{run.Right - run.Left} * (run.Bottom - run.Top);
-        if (2 * changedPixels > std::int64_t{sourceWidth} * sourceHeight)
+    bool SourceIs(const PixelView& view) const {
+        if (view.Width != sourceWidth || view.Height != sourceHeight)
             return false;
-        const int stride = area.Right - area.Left;
-        for (const TRect& run : runs) {
-            TRect dependent, part;
-            if (!stretch::DependentPart(rect, sourceWidth, sourceHeight, run, dependent))
+        const auto rowBytes = static_cast<std::size_t>(view.Width) * sizeof(std::uint32_t);
+        for (int y = 0; y < view.Height; ++y) {
+            if (std::memcmp(source.data() + static_cast<std::size_t>(y) * view.Width,
+                            view.Data + static_cast<std::int64_t>(y) * view.Stride, rowBytes) != 0)
                 return false;
-            if (!stretch::VisiblePart(dependent, area, part))
-                continue;
-            stretch::Scale(
-                    view, rect, part,
-                    {pixels.data() + static_cast<std::int64_t>(part.Top - area.Top) * stride +
-                             (part.Left - area.Left),
-                     stride});
         }
         return true;
     }
@@ -126,17 +71,7 @@ PixelView TGraphic::ScaledPixels(const TRect& Rect, const TRect& Area) const {
     if (!scaled_)
         scaled_ = std::make_unique<ScaledCopy>();
     ScaledCopy& copy = *scaled_;
-    // Kept pixels of the same picture are brought up to date where it changed (a dissolve
-    // changes it block by block); anything else is scaled anew.
-    bool current = false;
-    if (copy.Covers(Rect, Area) && source.Width == copy.sourceWidth &&
-        source.Height == copy.sourceHeight) {
-        const std::vector<TRect> runs = copy.ChangedRuns(source);
-        current = runs.empty() || copy.ScaleAgain(source, runs);
-        if (current && !runs.empty())
-            copy.KeepSource(source);
-    }
-    if (!current) {
+    if (!copy.Covers(Rect, Area) || !copy.SourceIs(source)) {
         copy.KeepSource(source);
         copy.rect = Rect;
         copy.area = Area;

@@ -209,17 +209,17 @@ std::uint64_t Spread(std::uint32_t p) {
 }
 
 /// Source row y scaled across by mixes: one spread pixel per destination pixel, value * 256.
-/// spread holds the row's pixels from column first on, spread.
-void MixAcross(const PixelView& source, const std::vector<Mix>& across, int first, int y,
+/// spread holds the row's pixels spread, one per source pixel.
+void MixAcross(const PixelView& source, const std::vector<Mix>& across, int y,
                std::vector<std::uint64_t>& spread, std::uint64_t* out) {
-    const std::uint32_t* line = source.Data + static_cast<std::int64_t>(y) * source.Stride + first;
+    const std::uint32_t* line = source.Data + static_cast<std::int64_t>(y) * source.Stride;
     for (std::size_t x = 0; x < spread.size(); ++x)
         spread[x] = Spread(line[x]);
     for (std::size_t x = 0; x < across.size(); ++x) {
         const Mix& mix = across[x];
-        out[x] = spread[static_cast<std::size_t>(mix.first - first)] *
+        out[x] = spread[static_cast<std::size_t>(mix.first)] *
                          static_cast<std::uint64_t>(kMixOne - mix.fraction) +
-                 spread[static_cast<std::size_t>(mix.second - first)] *
+                 spread[static_cast<std::size_t>(mix.second)] *
                          static_cast<std::uint64_t>(mix.fraction);
     }
 }
@@ -228,17 +228,8 @@ void ScaleMixed(const PixelView& source, const std::vector<Mix>& across,
                 const std::vector<Mix>& down, PixelTarget target) {
     const std::size_t width = across.size();
     KeptRows<std::uint64_t> rows(width);
-    // Only the source columns the mixes read are spread (a small area reads a few).
-    int first = source.Width;
-    int last = 0;
-    for (const Mix& mix : across) {
-        first = std::min(first, std::min(mix.first, mix.second));
-        last = std::max(last, std::max(mix.first, mix.second));
-    }
-    std::vector<std::uint64_t> spread(static_cast<std::size_t>(std::max(0, last - first + 1)));
-    const auto make = [&](int y, std::uint64_t* out) {
-        MixAcross(source, across, first, y, spread, out);
-    };
+    std::vector<std::uint64_t> spread(static_cast<std::size_t>(source.Width));
+    const auto make = [&](int y, std::uint64_t* out) { MixAcross(source, across, y, spread, out); };
     for (std::size_t row = 0; row < down.size(); ++row) {
         const Mix& mix = down[row];
         const std::uint64_t* upper = rows.Row(mix.first, make);
@@ -327,37 +318,6 @@ void Scale(const PixelView& Source, const TRect& Rect, const TRect& Area, PixelT
         ScaleMixed(Source, MakeMixes(x, Area.Left, Area.Right), MakeMixes(y, Area.Top, Area.Bottom),
                    Target);
     }
-}
-
-bool DependentPart(const TRect& Rect, int SourceWidth, int SourceHeight, const TRect& SourceArea,
-                   TRect& Part) {
-    const Axis x = MakeAxis(Rect.Left, std::int64_t{Rect.Right} - Rect.Left, SourceWidth);
-    const Axis y = MakeAxis(Rect.Top, std::int64_t{Rect.Bottom} - Rect.Top, SourceHeight);
-    // Destination index j reads about source j s / d; a source pixel a is read by indices
-    // from (a - 1) d / s - 1 to (a + 1) d / s + 1 (wider than any tap reaches). The products
-    // stay far inside 64 bits for the sizes allowed here.
-    constexpr std::int64_t kLargest = std::int64_t{1} << 24;
-    const auto span = [](const Axis& axis, int from, int to, std::int64_t& begin,
-                         std::int64_t& end) {
-        const std::int64_t d = axis.end - axis.begin;
-        const std::int64_t s = axis.sourceLength;
-        if (d <= 0 || d > kLargest || s > kLargest || from >= to)
-            return false;
-        const std::int64_t low = std::max<std::int64_t>((from - 1) * d / s - 1, 0);
-        const std::int64_t high = std::min<std::int64_t>((to + 1) * d / s + 2, d);
-        if (low >= high)
-            return false;
-        begin = axis.mirrored ? axis.end - high : axis.begin + low;
-        end = axis.mirrored ? axis.end - low : axis.begin + high;
-        return true;
-    };
-    std::int64_t left, right, top, bottom;
-    if (!span(x, SourceArea.Left, SourceArea.Right, left, right) ||
-        !span(y, SourceArea.Top, SourceArea.Bottom, top, bottom))
-        return false;
-    Part = ::Rect(static_cast<int>(left), static_cast<int>(top), static_cast<int>(right),
-                  static_cast<int>(bottom));
-    return true;
 }
 
 PixelView Packed(const PixelView& View, std::vector<std::uint32_t>& Storage) {

@@ -29,12 +29,6 @@ bool VisiblePart(const TRect& Rect, const TRect& Clip, TRect& Visible);
 /// Only Area is computed, so a huge Rect costs no more than Area.
 void Scale(const PixelView& Source, const TRect& Rect, const TRect& Area, PixelTarget Target);
 
-/// The part of Rect (normalised) whose scaled pixels depend on the pixels of SourceArea of a
-/// SourceWidth by SourceHeight graphic, or a part that contains it; false when it is not
-/// known (a rectangle too large to tell cheaply), so that all must be scaled again.
-bool DependentPart(const TRect& Rect, int SourceWidth, int SourceHeight, const TRect& SourceArea,
-                   TRect& Part);
-
 /// The pixels of View copied into Storage, rows packed (Stride equal to Width).
 PixelView Packed(const PixelView& View, std::vector<std::uint32_t>& Storage);
 

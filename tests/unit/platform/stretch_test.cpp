@@ -273,44 +273,6 @@ TEST_F(Stretch, ARepaintShowsEveryChangeOfThePicture) {
     EXPECT_EQ(dest->Pixels().At(0, 0), kWhite);
 }
 
-TEST_F(Stretch, APictureChangedInPlacesIsDrawnAsIfScaledAnew) {
-    // Changes scattered over the picture, at its edges, in a band, and over most of it: each
-    // time the drawing equals that of a copy of the picture, which has kept nothing.
-    const TRect rects[] = {Rect(0, 0, 150, 100), Rect(0, 0, 29, 17), Rect(150, 100, 0, 0),
-                           Rect(-40, 5, 110, 23), Rect(3, 2, 9, 95)};
-    const std::vector<std::vector<TRect>> changes = {
-            {Rect(5, 5, 6, 6), Rect(40, 20, 42, 22), Rect(17, 30, 18, 31)},
-            {Rect(0, 0, 1, 1), Rect(60, 36, 61, 37), Rect(0, 36, 1, 37), Rect(60, 0, 61, 1)},
-            {Rect(0, 16, 61, 19)},
-            {Rect(2, 2, 59, 35)},
-            {Rect(31, 11, 32, 12)},
-    };
-    for (const TRect& rect : rects) {
-        SCOPED_TRACE(testing::Message()
-                     << rect.Left << "," << rect.Top << "," << rect.Right << "," << rect.Bottom);
-        auto picture = Picture(61, 37, [](int x, int y) {
-            return (static_cast<std::uint32_t>((x * 29 + y * 7) % 256) << 16) |
-                   static_cast<std::uint32_t>((x * 3 + y * 41) % 256);
-        });
-        auto shown = Blank(120, 90);
-        shown->Canvas()->StretchDraw(rect, picture.get());
-        std::uint32_t colour = 0x102030;
-        for (const auto& change : changes) {
-            for (const TRect& area : change) {
-                picture->Canvas()->BrushColor = AsColour(colour);
-                picture->Canvas()->FillRect(area);
-                colour = (colour * 5 + 0x314159) & 0xFFFFFF;
-            }
-            shown->Canvas()->StretchDraw(rect, picture.get());
-            const auto copy = picture->Clone();
-            auto fresh = Blank(120, 90);
-            fresh->Canvas()->StretchDraw(rect, copy.get());
-            for (int y = 0; y < 90; ++y)
-                ASSERT_EQ(Row(*shown, y), Row(*fresh, y)) << "row " << y;
-        }
-    }
-}
-
 TEST_F(Stretch, ScaledPixelsGivesAnyPartOfTheRectangle) {
     auto picture = Picture(3, 2, [](int x, int y) {
         return Tinted(static_cast<std::uint32_t>(x * 100 + y * 20));
