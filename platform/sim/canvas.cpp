@@ -2,9 +2,10 @@
 // context names (a window, the screen, a bitmap), clipped to it, and recorded.
 // The pen is always black, solid, one pixel wide, in copy mode.
 // CopyRect has StretchBlt's semantics (nearest pixel; a negative extent
-// covers [x + extent, x) and mirrors when the signs of source and destination
-// differ; a zero extent copies nothing); source pixels outside the source
-// surface leave the destination as it was. StretchDraw filters (area average
+// covers [x + extent + 1, x + 1) and mirrors when the signs of source and
+// destination differ; a zero extent copies nothing); source pixels outside the
+// source surface leave the destination as it was. FillRect fills an inverted
+// rectangle as PatBlt does, with the same rule for negative extents. StretchDraw filters (area average
 // when shrinking, bilinear when enlarging, a straight copy at equal size).
 // TextOut draws character boxes (see DrawTextBoxes) and moves the pen to the
 // end of the text, as the framework does.
@@ -83,7 +84,7 @@ void TCanvas::TextOut(int X, int Y, const String& Text) {
 }
 
 void TCanvas::FillRect(const TRect& Rect) {
-    sim::FillArea(sim::SurfaceOf(native_->dc), Rect, sim::ColourToPixel(BrushColor));
+    sim::FillArea(sim::SurfaceOf(native_->dc), sim::GdiBlock(Rect), sim::ColourToPixel(BrushColor));
 }
 
 void TCanvas::StretchDraw(const TRect& Rect, const TGraphic* Graphic) {
