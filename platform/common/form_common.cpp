@@ -1,5 +1,6 @@
 // The parts of a form that are the same in every backend: closing, painting
-// order, routing of pointer and key input to controls, activation, scaling.
+// order, routing of pointer and key input to controls, the click rule,
+// activation, scaling. Outer and client sizes are form_geometry.cpp's.
 #include <cmath>
 
 #include "platform/forms.h"
@@ -89,13 +90,27 @@ void TForm::MouseMovedTo(TShiftState Shift, int X, int Y) {
     if (OnMouseMove) Application->CallHandler([&] { OnMouseMove(this, Shift, X, Y); });
 }
 
-void TForm::ClickedAt(int X, int Y) {
-    if (TGraphicControl* control = ControlAt(X, Y)) {
+void TForm::LeftButtonWentDown(int X, int Y) {
+    leftButtonDown_ = true;
+    TGraphicControl* control = ControlAt(X, Y);
+    pressedTarget_ = control != nullptr ? static_cast<const TObject*>(control) : this;
+}
+
+void TForm::LeftButtonWentUp(int X, int Y) {
+    if (!leftButtonDown_) return;
+    leftButtonDown_ = false;
+    if (X < 0 || Y < 0 || X >= clientWidth_ || Y >= clientHeight_) return;
+    TGraphicControl* control = ControlAt(X, Y);
+    const TObject* target = control != nullptr ? static_cast<const TObject*>(control) : this;
+    if (target != pressedTarget_) return;
+    if (control != nullptr) {
         if (control->OnClick) Application->CallHandler([&] { control->OnClick(control); });
         return;
     }
     if (OnClick) Application->CallHandler([&] { OnClick(this); });
 }
+
+void TForm::LeftButtonAbandoned() { leftButtonDown_ = false; }
 
 void TForm::KeyWentDown(WORD Key, TShiftState Shift) {
     if (!OnKeyDown) return;
@@ -124,14 +139,15 @@ void TForm::ScaleToResolution(int PixelsPerInch) {
         return static_cast<int>(std::lround(static_cast<double>(value) * PixelsPerInch / DesignPixelsPerInch));
     };
     Font.Height = scale(Font.Height);
-    if (clientWidth_ > 0) {
+    // The size the description gave is the one scaled; the other follows from the frame.
+    if (widthFromClient_) {
         SetClientWidth(scale(clientWidth_));
-    } else if (width_ > 0) {
+    } else {
         SetWidth(scale(width_));
     }
-    if (clientHeight_ > 0) {
+    if (heightFromClient_) {
         SetClientHeight(scale(clientHeight_));
-    } else if (height_ > 0) {
+    } else {
         SetHeight(scale(height_));
     }
     for (const auto& component : components_) {
