@@ -97,7 +97,7 @@ TEST_F(Cycle, TheCaptureCopyTakesItsRectanglesUnchanged) {
 TEST_F(Cycle, AFailedDissolveLeavesThePhaseClimbingAndNothingRunsAfter) {
     SetUpShow();
     for (int k = 1; k <= 3; ++k) Event();
-    machine.HideResource("E");  // the dissolve of event 4 cannot load "e"
+    machine.RemoveResource("E");  // the dissolve of event 4 cannot load "e"
     EXPECT_THROW(Event(), Exception);
     EXPECT_EQ(saver::Phase, 4);
     EXPECT_EQ(saver::PictureNumber, 5);
@@ -129,7 +129,7 @@ TEST_F(Cycle, AnErrorInsideTheShowIsReportedAndTheShowGoesOnStanding) {
     StoreSettings(3, 100);
     machine.recorder().recordLines = false;
     machine.recorder().recordBitBlts = false;
-    machine.HideResource("C");  // the second event cannot bring in "c"
+    machine.RemoveResource("C");  // the second event cannot bring in "c"
     EXPECT_EQ(RunShowAndInspect(40000, [] {}), 0);
     ASSERT_EQ(machine.recorder().messageBoxes.size(), 1u);
     EXPECT_EQ(machine.recorder().messageBoxes[0].caption, "quorlix1");

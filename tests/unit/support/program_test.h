@@ -9,6 +9,7 @@
 
 #include "app/preview.h"
 #include "installer/form2.h"
+#include "pictures/embedded_pictures.h"
 #include "platform/program.h"
 #include "platform/sim/machine.h"
 #include "platform/sim/test_support.h"
@@ -25,9 +26,15 @@ protected:
         if (HasFailure()) sim::SaveScreenOfCurrentTest();
     }
 
-    /// A new machine as configured, and every unit variable as at program start.
+    /// A new machine as configured, with the program's pictures as its resources, and every unit
+    /// variable as at program start.
     void StartMachine(const sim::MachineConfig& config) {
         machine.Reset(config);
+        for (std::size_t i = 0; i < EmbeddedPictureCount(); ++i) {
+            const EmbeddedPicture& picture = EmbeddedPictures()[i];
+            machine.AddResource(picture.Name,
+                                std::vector<std::uint8_t>(picture.Data, picture.Data + picture.Size));
+        }
         // The running executable is a file like any other (the installer copies it).
         if (!machine.FileExists(config.exePath)) machine.AddFile(config.exePath, {'M', 'Z', 0x90, 0});
         saver::ResetState();
