@@ -12,8 +12,3 @@ void TPicture::Assign(const TGraphic* Source) {
     }
     if (OnChange) OnChange();
 }
-
-void TPicture::SetGraphic(std::unique_ptr<TGraphic> Graphic) {
-    graphic_ = std::move(Graphic);
-    if (OnChange) OnChange();
-}

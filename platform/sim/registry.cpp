@@ -103,11 +103,6 @@ void Machine::SetRegistryString(const std::string& path, const std::string& name
     SetRegistryValue(path, name, kRegSz, data);
 }
 
-void Machine::DeleteRegistryValue(const std::string& path, const std::string& name) {
-    if (RegistryKey* key = FindKey(path))
-        key->values.erase(UpperKey(name));
-}
-
 std::optional<RegistryValue> Machine::GetRegistryValue(const std::string& path,
                                                        const std::string& name) const {
     const RegistryKey* key = FindKey(path);
