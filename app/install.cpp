@@ -32,15 +32,20 @@ bool AnotherInstanceRuns() {
     return false;  // the handle stays open while this instance lives
 }
 
-bool FirstParameterIs(const String& mode) { return ParamCount() > 0 && UpperCase(ParamStr(1)) == mode; }
+bool FirstParameterIs(const String& mode) {
+    return ParamCount() > 0 && UpperCase(ParamStr(1)) == mode;
+}
 
 }  // namespace
 
 void ProgramMain() {
-    if (Pos("EXE", Application->ExeName()) > 0) RunInstaller();
-    if (Pos("exe", Application->ExeName()) > 0) RunInstaller();
+    if (Pos("EXE", Application->ExeName()) > 0)
+        RunInstaller();
+    if (Pos("exe", Application->ExeName()) > 0)
+        RunInstaller();
 
-    if (AnotherInstanceRuns()) Halt();
+    if (AnotherInstanceRuns())
+        Halt();
 
     if (FirstParameterIs("/S")) {
         Application->CreateForm(saver::Form1);
@@ -52,6 +57,7 @@ void ProgramMain() {
         Application->Run();
         Halt();
     }
-    if (FirstParameterIs("/P")) RunPreview();
+    if (FirstParameterIs("/P"))
+        RunPreview();
     Halt();
 }

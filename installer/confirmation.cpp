@@ -12,6 +12,8 @@ void TForm2::FormPaint(TObject* /*Sender*/) {
     Canvas()->TextOut(16, 30, InstallFailure);
 }
 
-void TForm2::Button1Click(TObject* /*Sender*/) { Application->Terminate(); }
+void TForm2::Button1Click(TObject* /*Sender*/) {
+    Application->Terminate();
+}
 
 }  // namespace Installpas

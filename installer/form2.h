@@ -12,7 +12,7 @@ public:
 
     TButton* Button1 = nullptr;
 
-    void FormCreate(TObject* Sender);   // installation.cpp
+    void FormCreate(TObject* Sender);    // installation.cpp
     void Button1Click(TObject* Sender);  // confirmation.cpp
     void FormPaint(TObject* Sender);     // confirmation.cpp
 };

@@ -23,16 +23,24 @@ const char* const SaverFileName = "quorlix1.scr";
 
 String Explain(DWORD error) {
     switch (error) {
-        case 2: return "file not found";
-        case 3: return "folder not found";
-        case 5: return "access denied";
-        case 32: return "file in use";
-        case 112: return "disk full";
-        default: return "error " + IntToStr(static_cast<int>(error));
+        case 2:
+            return "file not found";
+        case 3:
+            return "folder not found";
+        case 5:
+            return "access denied";
+        case 32:
+            return "file in use";
+        case 112:
+            return "disk full";
+        default:
+            return "error " + IntToStr(static_cast<int>(error));
     }
 }
 
-bool SamePath(const String& a, const String& b) { return UpperCase(a) == UpperCase(b); }
+bool SamePath(const String& a, const String& b) {
+    return UpperCase(a) == UpperCase(b);
+}
 
 // The steps, in order; each returns why it failed, or "" when it succeeded.
 String Install() {
@@ -40,8 +48,9 @@ String Install() {
         return "the Windows folder is unknown (" + Explain(GetLastError()) + ")";
     }
     // The buffer's text up to its first zero, then the file name; the separator is always added.
-    const String target = String(WindowsDirectory, strnlen(WindowsDirectory, sizeof WindowsDirectory)) +
-                          "\\" + SaverFileName;
+    const String target =
+            String(WindowsDirectory, strnlen(WindowsDirectory, sizeof WindowsDirectory)) + "\\" +
+            SaverFileName;
     const String source = Application->ExeName();
     if (!SamePath(source, target) && !CopyFileA(source.c_str(), target.c_str(), FALSE)) {
         return "copying the saver failed (" + Explain(GetLastError()) + ")";
@@ -50,7 +59,8 @@ String Install() {
         return "system.ini could not be written (" + Explain(GetLastError()) + ")";
     }
     TRegistry desktop;
-    if (!desktop.OpenKey("Control Panel\\Desktop", true)) return "the desktop settings cannot be opened";
+    if (!desktop.OpenKey("Control Panel\\Desktop", true))
+        return "the desktop settings cannot be opened";
     try {
         desktop.WriteString("SCRNSAVE.EXE", target);
     } catch (const ERegistryException&) {
@@ -64,7 +74,9 @@ String Install() {
 
 }  // namespace
 
-void TForm2::FormCreate(TObject* /*Sender*/) { InstallFailure = Install(); }
+void TForm2::FormCreate(TObject* /*Sender*/) {
+    InstallFailure = Install();
+}
 
 void ResetState() {
     std::memset(WindowsDirectory, 0, sizeof WindowsDirectory);

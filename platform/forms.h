@@ -162,8 +162,8 @@ private:
     std::unique_ptr<Native> native_;
     bool widthFromClient_ = true;  // the client width, not the outer width, was given last
     bool heightFromClient_ = true;
-    bool leftButtonDown_ = false;                // a press that may become a click
-    const TObject* pressedTarget_ = nullptr;     // the control or form it went down on
+    bool leftButtonDown_ = false;             // a press that may become a click
+    const TObject* pressedTarget_ = nullptr;  // the control or form it went down on
 };
 
 /// The application object: the forms it owns, the message loop, the default

@@ -41,9 +41,8 @@ constexpr UINT MAX_PATH = 260;
 
 // kernel32: the single-instance marker and errors.
 /// Creates or opens a named semaphore; 0 on failure.
-PLATFORM_WINAPI_IMPORT HANDLE PLATFORM_WINAPI_CALL CreateSemaphoreA(LPSECURITY_ATTRIBUTES attributes,
-                                                                    LONG initialCount,
-                                                                    LONG maximumCount, LPCSTR name);
+PLATFORM_WINAPI_IMPORT HANDLE PLATFORM_WINAPI_CALL CreateSemaphoreA(
+        LPSECURITY_ATTRIBUTES attributes, LONG initialCount, LONG maximumCount, LPCSTR name);
 /// The calling thread's last error code.
 PLATFORM_WINAPI_IMPORT DWORD PLATFORM_WINAPI_CALL GetLastError();
 /// Closes a kernel object handle.

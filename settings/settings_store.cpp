@@ -16,8 +16,10 @@ const char* const SettingsKey = "Software\\quorlix1";
 
 // Brings the box's number within its bounds, reading and converting its text anew at each step.
 void BringWithin(TEdit* edit, int minimum, int maximum) {
-    if (StrToInt(edit->Text()) < minimum) edit->SetText(IntToStr(minimum));
-    if (StrToInt(edit->Text()) > maximum) edit->SetText(IntToStr(maximum));
+    if (StrToInt(edit->Text()) < minimum)
+        edit->SetText(IntToStr(minimum));
+    if (StrToInt(edit->Text()) > maximum)
+        edit->SetText(IntToStr(maximum));
 }
 
 }  // namespace
@@ -37,7 +39,8 @@ void TForm3::FormActivate(TObject* /*Sender*/) {
 void TForm3::FormDestroy(TObject* /*Sender*/) {
     // A window that never became active loaded nothing: storing its initial texts would
     // overwrite the user's settings with the defaults.
-    if (!SettingsRegistry) return;
+    if (!SettingsRegistry)
+        return;
     BringWithin(Edit1, 3, 60);
     SettingsRegistry->WriteInteger("delay", StrToInt(Edit1->Text()));
     BringWithin(Edit2, 50, 100);

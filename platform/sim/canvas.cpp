@@ -5,10 +5,10 @@
 // covers [x + extent + 1, x + 1) and mirrors when the signs of source and
 // destination differ; a zero extent copies nothing); source pixels outside the
 // source surface leave the destination as it was. FillRect fills an inverted
-// rectangle as PatBlt does, with the same rule for negative extents. StretchDraw filters (area average
-// when shrinking, bilinear when enlarging, a straight copy at equal size).
-// TextOut draws character boxes (see DrawTextBoxes) and moves the pen to the
-// end of the text, as the framework does.
+// rectangle as PatBlt does, with the same rule for negative extents. StretchDraw filters (area
+// average when shrinking, bilinear when enlarging, a straight copy at equal size). TextOut draws
+// character boxes (see DrawTextBoxes) and moves the pen to the end of the text, as the framework
+// does.
 #include "platform/sim/state.h"
 
 struct TCanvas::Native {

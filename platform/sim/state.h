@@ -57,10 +57,10 @@ struct WindowState {
     bool hasInvalid = false;
     TRect invalid;  // client coordinates
     std::uint64_t invalidSerial = 0;
-    std::uint64_t z = 0;            // larger is above
-    std::uint64_t order = 0;        // creation order
-    HWND focus = nullptr;           // a form's focused child
-    bool leftDown = false;          // left button went down here
+    std::uint64_t z = 0;      // larger is above
+    std::uint64_t order = 0;  // creation order
+    HWND focus = nullptr;     // a form's focused child
+    bool leftDown = false;    // left button went down here
 };
 
 struct DeviceContext {

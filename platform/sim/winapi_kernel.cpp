@@ -171,8 +171,10 @@ namespace {
 
 // 0 when files may be created or replaced in the directory, else the error such a write gets.
 DWORD WriteErrorIn(const std::string& directory) {
-    if (!sim::DirectoryExists(directory)) return kErrorPathNotFound;
-    if (!sim::DirectoryWritable(directory)) return ERROR_ACCESS_DENIED;
+    if (!sim::DirectoryExists(directory))
+        return kErrorPathNotFound;
+    if (!sim::DirectoryWritable(directory))
+        return ERROR_ACCESS_DENIED;
     return 0;
 }
 

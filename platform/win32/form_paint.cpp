@@ -63,7 +63,8 @@ void win32::PaintFormArea(TForm& form, TForm::Native& native, HDC target, const 
     const TRect paintArea = Rect(area.left, area.top, area.right, area.bottom);
     // One layer sets each pixel once and cannot flicker: no buffer needed. Otherwise paint
     // into the buffer; without memory for one, straight onto the window all the same.
-    const bool direct = FormBackend::AreaHasOneLayer(form, paintArea) || !native.buffer.Reserve(width, height);
+    const bool direct =
+            FormBackend::AreaHasOneLayer(form, paintArea) || !native.buffer.Reserve(width, height);
     if (!direct) {
         HDC dc = native.buffer.dc;
         // Client coordinates on the buffer, clipped to the area.

@@ -61,8 +61,8 @@ struct TForm::Native {
     std::unique_ptr<TCanvas> canvas;  // Canvas(): over canvasDC
     bool shown = false;               // placing and first focus done
     bool releasingCapture = false;    // the release of a click gives the capture back
-    HWND focusedChild = nullptr;  // the child that gets the focus when the form is activated
-    bool hasTabStops = false;     // windowed controls: the message loop navigates between them
+    HWND focusedChild = nullptr;      // the child that gets the focus when the form is activated
+    bool hasTabStops = false;         // windowed controls: the message loop navigates between them
     PaintBuffer buffer;
 };
 

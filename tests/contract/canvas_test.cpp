@@ -194,7 +194,8 @@ struct ScaleCase {
 
 void ExpectScaledRow(const ScaleCase& c) {
     SCOPED_TRACE(c.what);
-    auto picture = MakeBitmap(4, 1, [&](int x, int) { return c.source[static_cast<std::size_t>(x)]; });
+    auto picture =
+            MakeBitmap(4, 1, [&](int x, int) { return c.source[static_cast<std::size_t>(x)]; });
     auto dest = Filled(8, 1, kWhite);
     dest->Canvas()->StretchDraw(c.rect, picture.get());
     for (std::size_t x = 0; x < c.expected.size(); ++x)
@@ -290,7 +291,8 @@ TEST_F(Canvas, FillRectUsesTheBrushAndFillsInvertedRectanglesAsGdiDoes) {
     // Inverted: the sides' own pixels back from the start, start included.
     canvas->BrushColor = clBlack;
     canvas->FillRect(Rect(4, 4, 2, 2));
-    EXPECT_EQ(BlackPixels(*bitmap), (std::set<std::pair<int, int>>{{3, 3}, {4, 3}, {3, 4}, {4, 4}}));
+    EXPECT_EQ(BlackPixels(*bitmap),
+              (std::set<std::pair<int, int>>{{3, 3}, {4, 3}, {3, 4}, {4, 4}}));
     canvas->FillRect(Rect(-100, -100, 100, 100));
     EXPECT_EQ(BlackPixels(*bitmap).size(), 25u);
 }

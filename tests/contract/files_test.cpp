@@ -129,7 +129,8 @@ TEST_F(Files, WritePrivateProfileStringChangesOnlyItsEntry) {
     const std::string entry = "BOOT/SCRNSAVE.EXE=quorlix1.scr";
     const IniCase cases[] = {
             {"new file", nullptr, {entry}},
-            {"new section after others", "[386Enh]\r\nwoafont=dosapp.fon\r\n",
+            {"new section after others",
+             "[386Enh]\r\nwoafont=dosapp.fon\r\n",
              {"386ENH/WOAFONT=dosapp.fon", entry}},
             {"key replaced, case ignored",
              "[Boot]\r\nshell=Explorer.exe\r\nscrnsave.exe=old.scr\r\n[drivers]\r\nwave=x\r\n",
@@ -137,7 +138,8 @@ TEST_F(Files, WritePrivateProfileStringChangesOnlyItsEntry) {
             {"key added to its section",
              "[boot]\r\nshell=Explorer.exe\r\n\r\n[drivers]\r\nwave=x\r\n",
              {"BOOT/SHELL=Explorer.exe", entry, "DRIVERS/WAVE=x"}},
-            {"same key in another section untouched", "[other]\r\nSCRNSAVE.EXE=keep\r\n",
+            {"same key in another section untouched",
+             "[other]\r\nSCRNSAVE.EXE=keep\r\n",
              {"OTHER/SCRNSAVE.EXE=keep", entry}},
             {"blanks around names", "[ boot ]\r\n SCRNSAVE.EXE = old\r\n", {entry}},
     };

@@ -114,11 +114,11 @@ TEST_F(Forms, AShownFormPaintsItsBackgroundControlsAndOnPaintInThatOrder) {
     form->Show();
     const auto shot = Screenshot(Rect(0, 0, 200, 100));
     const PixelView pixels = shot->Pixels();
-    EXPECT_EQ(pixels.At(5, 5), 0x00FF00u);      // background
-    EXPECT_EQ(pixels.At(20, 20), 0xFF0000u);    // the first control
-    EXPECT_EQ(pixels.At(45, 45), 0x0000FFu);    // the later one lies above it
+    EXPECT_EQ(pixels.At(5, 5), 0x00FF00u);    // background
+    EXPECT_EQ(pixels.At(20, 20), 0xFF0000u);  // the first control
+    EXPECT_EQ(pixels.At(45, 45), 0x0000FFu);  // the later one lies above it
     EXPECT_EQ(pixels.At(85, 85), 0x0000FFu);
-    EXPECT_EQ(pixels.At(150, 95), 0x000000u);   // OnPaint's line
+    EXPECT_EQ(pixels.At(150, 95), 0x000000u);  // OnPaint's line
     EXPECT_EQ(pixels.At(199, 99), 0x00FF00u);
 }
 

@@ -33,10 +33,10 @@ std::vector<std::uint8_t> Text(const std::string& text) {
 }
 
 StoredValue Dword(std::uint32_t value) {
-    return StoredValue{kRegDword, Bytes({static_cast<int>(value & 0xFF),
-                                         static_cast<int>((value >> 8) & 0xFF),
-                                         static_cast<int>((value >> 16) & 0xFF),
-                                         static_cast<int>(value >> 24)})};
+    return StoredValue{
+            kRegDword,
+            Bytes({static_cast<int>(value & 0xFF), static_cast<int>((value >> 8) & 0xFF),
+                   static_cast<int>((value >> 16) & 0xFF), static_cast<int>(value >> 24)})};
 }
 
 String Below(const char* path) {
@@ -75,8 +75,9 @@ TEST_F(Registry, ReadIntegerByTypeAndSize) {
              std::nullopt, "Failed to get data for 'delay'"},
             {"dword type, 8 bytes", StoredValue{kRegDword, Bytes({1, 0, 0, 0, 0, 0, 0, 0})},
              std::nullopt, "Failed to get data for 'delay'"},
-            {"big-endian dword type", StoredValue{contract::kRegDwordBigEndian, Bytes({0, 0, 0, 5})},
-             std::nullopt, "Invalid data type for 'delay'"},
+            {"big-endian dword type",
+             StoredValue{contract::kRegDwordBigEndian, Bytes({0, 0, 0, 5})}, std::nullopt,
+             "Invalid data type for 'delay'"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

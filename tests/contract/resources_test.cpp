@@ -95,10 +95,10 @@ TEST_F(Resources, AJpegResourceDecodesToItsPixels) {
     };
     for (int y = 0; y < 16; ++y) {
         for (int x = 0; x < 32; ++x) {
-            const std::uint32_t want = y < 8 ? (x < 16 ? 0xFF0000u : 0x00FF00u)
-                                             : (x < 16 ? 0x0000FFu : 0xFFFFFFu);
-            EXPECT_TRUE(near(pixels.At(x, y), want)) << x << "," << y << ": " << std::hex
-                                                     << pixels.At(x, y);
+            const std::uint32_t want =
+                    y < 8 ? (x < 16 ? 0xFF0000u : 0x00FF00u) : (x < 16 ? 0x0000FFu : 0xFFFFFFu);
+            EXPECT_TRUE(near(pixels.At(x, y), want))
+                    << x << "," << y << ": " << std::hex << pixels.At(x, y);
         }
     }
     // A copy is a picture of its own; drawn at its size, its pixels are the decoded ones.

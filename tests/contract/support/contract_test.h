@@ -4,22 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/forms.h"
+#include "support/plain_form.h"
 #include "support/world.h"
 
 namespace contract {
-
-/// A borderless form at the screen's top-left corner with a white 200 by 100 client area.
-class PlainForm : public TForm {
-public:
-    PlainForm() {
-        BorderStyle = TBorderStyle::bsNone;
-        SetLeft(0);
-        SetTop(0);
-        SetClientWidth(200);
-        SetClientHeight(100);
-        SetColor(clWhite);
-    }
-};
 
 class ContractTest : public ::testing::Test {
 protected:

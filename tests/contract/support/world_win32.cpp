@@ -60,8 +60,8 @@ void CreateRegistryKey(const String& key) {
 
 void StoreRegistryValue(const String& key, const String& name, const StoredValue& value) {
     HKEY handle = nullptr;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, key.c_str(), 0, nullptr, 0, KEY_SET_VALUE,
-                              nullptr, &handle, nullptr),
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, key.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr,
+                              &handle, nullptr),
               ERROR_SUCCESS)
             << key;
     EXPECT_EQ(RegSetValueExA(handle, name.c_str(), 0, value.type, value.data.data(),

@@ -33,7 +33,8 @@ protected:
 
     bool Drew(const std::string& text) const {
         const auto& texts = machine.recorder().texts;
-        return std::any_of(texts.begin(), texts.end(), [&](const sim::TextRecord& t) { return t.text == text; });
+        return std::any_of(texts.begin(), texts.end(),
+                           [&](const sim::TextRecord& t) { return t.text == text; });
     }
 
     bool SwitchedOn() const { return !machine.recorder().systemParameters.empty(); }
@@ -58,9 +59,10 @@ TEST_F(Installation, CopiesItselfRegistersAndConfirms) {
     EXPECT_EQ(entry->type, sim::kRegSz);
     EXPECT_EQ(std::string(entry->data.begin(), entry->data.end()), std::string(kTarget) + '\0');
     const auto& texts = machine.recorder().texts;
-    const auto confirmation = std::find_if(texts.begin(), texts.end(), [](const sim::TextRecord& t) {
-        return t.text == "Saver has been successfully installed";
-    });
+    const auto confirmation =
+            std::find_if(texts.begin(), texts.end(), [](const sim::TextRecord& t) {
+                return t.text == "Saver has been successfully installed";
+            });
     ASSERT_NE(confirmation, texts.end());
     EXPECT_EQ(confirmation->x, 60);
     EXPECT_EQ(confirmation->y, 30);
@@ -118,7 +120,8 @@ TEST_F(Installation, AWindowsFolderAtADriveRootGivesADoubledSeparator) {
     EXPECT_EQ(std::string(Installpas::WindowsDirectory), "C:\\");
     const auto entry = machine.GetRegistryValue("Control Panel\\Desktop", "SCRNSAVE.EXE");
     ASSERT_TRUE(entry.has_value());
-    EXPECT_EQ(std::string(entry->data.begin(), entry->data.end()), std::string("C:\\\\quorlix1.scr") + '\0');
+    EXPECT_EQ(std::string(entry->data.begin(), entry->data.end()),
+              std::string("C:\\\\quorlix1.scr") + '\0');
 }
 
 TEST_F(Installation, ClosingTheWindowEndsItLikeOk) {

@@ -2,9 +2,9 @@
 // the area must cover all of it.
 #include <gtest/gtest.h>
 
+#include "platform/common/form_backend.h"
 #include "platform/forms.h"
 #include "platform/graphics.h"
-#include "platform/common/form_backend.h"
 #include "platform/sim/test_support.h"
 
 namespace {
@@ -31,15 +31,19 @@ class PaintLayers : public sim::MachineTest {};
 
 TEST_F(PaintLayers, OnlyAnAreaCoveredByTheTopmostPainterHasOneLayer) {
     LayeredForm form;
-    EXPECT_FALSE(FormBackend::AreaHasOneLayer(form, Rect(60, 60, 100, 100)));  // the picture holds nothing yet
+    EXPECT_FALSE(FormBackend::AreaHasOneLayer(
+            form, Rect(60, 60, 100, 100)));  // the picture holds nothing yet
     TBitmap bitmap;
     bitmap.SetSize(8, 8);
     form.Picture->Picture()->Assign(&bitmap);
-    EXPECT_TRUE(FormBackend::AreaHasOneLayer(form, Rect(60, 60, 100, 100)));   // the empty image above draws nothing
-    EXPECT_TRUE(FormBackend::AreaHasOneLayer(form, Rect(50, 50, 250, 150)));   // exactly the picture
-    EXPECT_FALSE(FormBackend::AreaHasOneLayer(form, Rect(40, 60, 100, 100)));  // background beside it
+    EXPECT_TRUE(FormBackend::AreaHasOneLayer(
+            form, Rect(60, 60, 100, 100)));  // the empty image above draws nothing
+    EXPECT_TRUE(FormBackend::AreaHasOneLayer(form, Rect(50, 50, 250, 150)));  // exactly the picture
+    EXPECT_FALSE(
+            FormBackend::AreaHasOneLayer(form, Rect(40, 60, 100, 100)));  // background beside it
     EXPECT_FALSE(FormBackend::AreaHasOneLayer(form, Rect(0, 0, 400, 300)));
-    EXPECT_TRUE(FormBackend::AreaHasOneLayer(form, Rect(300, 10, 350, 30)));   // a label fills its bounds
+    EXPECT_TRUE(FormBackend::AreaHasOneLayer(form,
+                                             Rect(300, 10, 350, 30)));  // a label fills its bounds
     EXPECT_FALSE(FormBackend::AreaHasOneLayer(form, Rect(200, 200, 220, 220)));  // only background
     form.Picture->Stretch = false;  // drawn at its own size: its bounds may show background
     EXPECT_FALSE(FormBackend::AreaHasOneLayer(form, Rect(60, 60, 100, 100)));

@@ -42,7 +42,8 @@ TEST_F(Resources, ReplacedAndRemovedResources) {
     EXPECT_TRUE(Load("b").empty());
     EXPECT_EQ(Load("c"), std::vector<std::uint8_t>{2});
     const HRSRC found = FindResourceA(HInstance, "c", "JPEG");
-    const auto* held = static_cast<const std::uint8_t*>(LockResource(LoadResource(HInstance, found)));
+    const auto* held =
+            static_cast<const std::uint8_t*>(LockResource(LoadResource(HInstance, found)));
     m.AddResource("C", {3, 4});
     EXPECT_EQ(Load("c"), (std::vector<std::uint8_t>{3, 4}));
     EXPECT_EQ(held[0], 2);  // what the program holds stays as it was

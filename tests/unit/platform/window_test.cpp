@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/winapi.h"
 #include "platform/common/form_backend.h"
+#include "platform/winapi.h"
 #include "platform_fixture.h"
 
 namespace {

@@ -23,7 +23,8 @@ protected:
     void SetUp() override { StartMachine(sim::MachineConfig()); }
 
     void TearDown() override {
-        if (HasFailure()) sim::SaveScreenOfCurrentTest();
+        if (HasFailure())
+            sim::SaveScreenOfCurrentTest();
     }
 
     /// A new machine as configured, with the program's pictures as its resources, and every unit
@@ -32,11 +33,12 @@ protected:
         machine.Reset(config);
         for (std::size_t i = 0; i < EmbeddedPictureCount(); ++i) {
             const EmbeddedPicture& picture = EmbeddedPictures()[i];
-            machine.AddResource(picture.Name,
-                                std::vector<std::uint8_t>(picture.Data, picture.Data + picture.Size));
+            machine.AddResource(picture.Name, std::vector<std::uint8_t>(
+                                                      picture.Data, picture.Data + picture.Size));
         }
         // The running executable is a file like any other (the installer copies it).
-        if (!machine.FileExists(config.exePath)) machine.AddFile(config.exePath, {'M', 'Z', 0x90, 0});
+        if (!machine.FileExists(config.exePath))
+            machine.AddFile(config.exePath, {'M', 'Z', 0x90, 0});
         saver::ResetState();
         Settings::ResetState();
         Installpas::ResetState();
@@ -69,7 +71,8 @@ protected:
 
     void StoreSettings(std::int32_t delay, std::int32_t scaling) {
         machine.SetRegistryDword("Software\\quorlix1", "delay", static_cast<std::uint32_t>(delay));
-        machine.SetRegistryDword("Software\\quorlix1", "scaling", static_cast<std::uint32_t>(scaling));
+        machine.SetRegistryDword("Software\\quorlix1", "scaling",
+                                 static_cast<std::uint32_t>(scaling));
     }
 
     sim::Machine& machine = sim::machine();
