@@ -265,8 +265,11 @@ void StretchCopy(const Surface& dest, const TRect& destRect, const Surface& sour
     const std::int64_t dwAbs = dx.end - dx.begin, dhAbs = dy.end - dy.begin;
     const std::int64_t swAbs = sx.end - sx.begin, shAbs = sy.end - sy.begin;
     // The source of destination index i is the source pixel under its centre.
+    // Extents reach 2^32, so the product needs more than 64 bits.
     const auto sourceIndex = [](std::int64_t i, std::int64_t d, std::int64_t s, bool mirror) {
-        std::int64_t j = ((2 * i + 1) * s) / (2 * d);
+        __extension__ using Wide = unsigned __int128;
+        const auto j = static_cast<std::int64_t>(static_cast<Wide>(2 * i + 1) *
+                                                 static_cast<Wide>(s) / static_cast<Wide>(2 * d));
         return mirror ? s - 1 - j : j;
     };
     std::vector<std::int64_t> columns(static_cast<std::size_t>(x1 - x0));
