@@ -23,7 +23,9 @@ std::unique_ptr<TBitmap> PreviewBitmap;
 namespace {
 
 // Window handles are 32-bit values, sign-extended where pointers are wider.
-HWND HandleFromInteger(int value) { return reinterpret_cast<HWND>(static_cast<std::intptr_t>(value)); }
+HWND HandleFromInteger(int value) {
+    return reinterpret_cast<HWND>(static_cast<std::intptr_t>(value));
+}
 
 }  // namespace
 
@@ -31,7 +33,8 @@ void RunPreview() {
     PreviewWindow = HandleFromInteger(StrToInt(ParamStr(2)));
 
     while (!IsWindowVisible(PreviewWindow)) {
-        if (!IsWindow(PreviewWindow)) Halt();
+        if (!IsWindow(PreviewWindow))
+            Halt();
         Application->ProcessMessages();
         Sleep(PreviewPause);
     }
@@ -48,8 +51,9 @@ void RunPreview() {
     saver::TForm1::LoadJpegResource("cpl", PreviewPicture.get());
     PreviewBitmap->Assign(PreviewPicture->Graphic());
     // A host larger than the picture shows black beyond it (up to the screen's size).
-    PreviewBitmap->SetSize(std::max(PreviewBitmap->Width(), std::min(PreviewRect.Right, Screen->Width())),
-                           std::max(PreviewBitmap->Height(), std::min(PreviewRect.Bottom, Screen->Height())));
+    PreviewBitmap->SetSize(
+            std::max(PreviewBitmap->Width(), std::min(PreviewRect.Right, Screen->Width())),
+            std::max(PreviewBitmap->Height(), std::min(PreviewRect.Bottom, Screen->Height())));
 
     while (IsWindowVisible(PreviewWindow)) {
         PreviewCanvas->CopyRect(PreviewRect, PreviewBitmap->Canvas(), PreviewRect);

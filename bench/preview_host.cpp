@@ -24,13 +24,15 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
     windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     windowClass.lpszClassName = "PreviewHost";
     RegisterClassA(&windowClass);
-    HWND host = CreateWindowA("PreviewHost", "Preview host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100,
-                              400, 300, nullptr, nullptr, instance, nullptr);
+    HWND host = CreateWindowA("PreviewHost", "Preview host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100,
+                              100, 400, 300, nullptr, nullptr, instance, nullptr);
     HWND area = CreateWindowA("STATIC", "", WS_CHILD | WS_VISIBLE, 40, 40, 152, 112, host, nullptr,
                               instance, nullptr);
-    if (host == nullptr || area == nullptr) return 1;
+    if (host == nullptr || area == nullptr)
+        return 1;
     FILE* out = std::fopen(commandLine, "w");
-    if (out == nullptr) return 1;
+    if (out == nullptr)
+        return 1;
     std::fprintf(out, "%ld\n", static_cast<long>(reinterpret_cast<LONG_PTR>(area)));
     std::fclose(out);
     MSG message;

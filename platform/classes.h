@@ -15,8 +15,6 @@ public:
     void SetSize(std::int64_t NewSize);
     /// Writes Count bytes at the position, growing the stream as needed; returns Count.
     std::int64_t Write(const void* Buffer, std::int64_t Count);
-    /// Reads up to Count bytes from the position; returns how many were read.
-    std::int64_t Read(void* Buffer, std::int64_t Count);
     /// Moves the position; returns the new position.
     std::int64_t Seek(std::int64_t Offset, TSeekOrigin Origin);
     std::int64_t Size() const { return static_cast<std::int64_t>(bytes_.size()); }

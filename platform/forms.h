@@ -95,7 +95,15 @@ public:
     /// The standard handling of a message (painting, input, closing, system commands).
     void DefaultHandler(TMessage& Message);
 
-    // --- Used by the backends (common routines, one place for every backend) ---
+    struct Native;  // backend state: the window, its canvas
+
+private:
+    // The framework's rules for every backend (platform/common/form_*.cpp), and the hooks a
+    // backend implements for them. Only the application object and the backends reach these,
+    // through FormBackend (platform/common/form_backend.h); the units cannot.
+    friend class TApplication;
+    friend struct FormBackend;
+
     /// Paints the background, then every graphic control in order, onto Canvas (client
     /// coordinates; an off-screen buffer may stand for the window). Where one control
     /// covers the whole area (AreaHasOneLayer), only that control is painted.
@@ -110,8 +118,14 @@ public:
     TGraphicControl* ControlAt(int X, int Y) const;
     /// Pointer moved: OnMouseMove of the control under it (relative coordinates) or of the form.
     void MouseMovedTo(TShiftState Shift, int X, int Y);
-    /// Left button pressed and released at a client point: OnClick of the control or the form.
-    void ClickedAt(int X, int Y);
+    /// The left button went down at a client point: a click may begin there.
+    void LeftButtonWentDown(int X, int Y);
+    /// The left button came up at a client point: a click, OnClick of the control or the form,
+    /// when it went down on the same control (or on the form itself) and comes up inside the
+    /// client area.
+    void LeftButtonWentUp(int X, int Y);
+    /// The window lost the pointer between press and release: no click comes of it.
+    void LeftButtonAbandoned();
     /// A key went down (system keys included).
     void KeyWentDown(WORD Key, TShiftState Shift);
     /// The window became the active window: OnActivate when the form becomes the
@@ -127,16 +141,29 @@ public:
     /// Destroys the window (its destroy handler runs before, in TApplication::DestroyForms).
     void DestroyHandle();
 
-    struct Native;  // backend state: the window, its canvas
+    // Outer and client sizes (form_geometry.cpp): the size given last of each pair is kept,
+    // the other follows from the frame.
+    /// Brings the derived sizes in line with the frame the window will have; the backend calls
+    /// it when it makes the window.
+    void SettleSizes();
+    /// The window's place and sizes as the system left them; the backend reports every change.
+    void WindowPlaced(const TRect& Outer, int ClientWidth, int ClientHeight);
+    /// Backend: the frame's total width and height around the client area (0 without a frame),
+    /// from the window when it exists, else for the window about to be made.
+    int FrameWidth() const;
+    int FrameHeight() const;
+    /// Backend: moves and sizes the window, if it exists, to the form's place and outer size.
+    void PlaceWindow();
 
-protected:
     int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
     int clientWidth_ = 0, clientHeight_ = 0;
     TColor color_ = clGray;
-
-private:
     std::vector<std::unique_ptr<TComponent>> components_;
     std::unique_ptr<Native> native_;
+    bool widthFromClient_ = true;  // the client width, not the outer width, was given last
+    bool heightFromClient_ = true;
+    bool leftButtonDown_ = false;             // a press that may become a click
+    const TObject* pressedTarget_ = nullptr;  // the control or form it went down on
 };
 
 /// The application object: the forms it owns, the message loop, the default

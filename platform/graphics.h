@@ -127,8 +127,6 @@ public:
     TGraphic* Graphic() const { return graphic_.get(); }
     /// Takes a copy of Source (null: holds nothing).
     void Assign(const TGraphic* Source);
-    /// Takes Graphic itself.
-    void SetGraphic(std::unique_ptr<TGraphic> Graphic);
     int Width() const { return graphic_ ? graphic_->Width() : 0; }
     int Height() const { return graphic_ ? graphic_->Height() : 0; }
 

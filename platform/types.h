@@ -23,7 +23,9 @@ struct TRect {
 };
 
 /// A rectangle from its four sides, in the order Left, Top, Right, Bottom.
-inline TRect Rect(int Left, int Top, int Right, int Bottom) { return TRect{Left, Top, Right, Bottom}; }
+inline TRect Rect(int Left, int Top, int Right, int Bottom) {
+    return TRect{Left, Top, Right, Bottom};
+}
 
 /// A colour: 0x00BBGGRR for plain colours; system colours have the top bit set.
 using TColor = std::int32_t;
@@ -39,7 +41,14 @@ constexpr int DEFAULT_CHARSET = 1;
 #endif
 
 /// The modifier keys and mouse buttons held during an input event.
-enum class TShiftFlag : unsigned { Shift = 1, Alt = 2, Ctrl = 4, Left = 8, Right = 16, Middle = 32 };
+enum class TShiftFlag : unsigned {
+    Shift = 1,
+    Alt = 2,
+    Ctrl = 4,
+    Left = 8,
+    Right = 16,
+    Middle = 32
+};
 using TShiftState = unsigned;  // a set of TShiftFlag bits
 
 /// What closing a form does after its close handler ran.

@@ -9,12 +9,15 @@ namespace saver {
 namespace {
 
 // The picture that PictureNumber names: "a" for 1, ..., "s" for 19.
-String PictureName(std::int32_t number) { return String(1, static_cast<char>(96 + number)); }
+String PictureName(std::int32_t number) {
+    return String(1, static_cast<char>(96 + number));
+}
 
 }  // namespace
 
 void TForm1::Timer1Timer(TObject* /*Sender*/) {
-    if (!ShowPrepared) return;  // set-up stopped early: nothing to show or draw with
+    if (!ShowPrepared)
+        return;  // set-up stopped early: nothing to show or draw with
 
     Phase = Phase + 1;
     if (Phase < 4) {
@@ -27,11 +30,20 @@ void TForm1::Timer1Timer(TObject* /*Sender*/) {
     }
 
     switch (Phase) {
-        case 1: FanWipe(); break;
-        case 2: GridWipe(); break;
-        case 3: SweepWipe(); break;
-        case 4: Dissolve(); break;
-        default: break;  // only after an error inside a dissolve
+        case 1:
+            FanWipe();
+            break;
+        case 2:
+            GridWipe();
+            break;
+        case 3:
+            SweepWipe();
+            break;
+        case 4:
+            Dissolve();
+            break;
+        default:
+            break;  // only after an error inside a dissolve
     }
 
     if (Phase < 4) {
@@ -39,8 +51,10 @@ void TForm1::Timer1Timer(TObject* /*Sender*/) {
         LoadJpegResource(PictureName(PictureNumber), Image1->Picture());
         LayOutPicture();
     }
-    if (PictureNumber == 19) PictureNumber = 0;
-    if (Phase == 4) Phase = 0;
+    if (PictureNumber == 19)
+        PictureNumber = 0;
+    if (Phase == 4)
+        Phase = 0;
 }
 
 }  // namespace saver

@@ -41,12 +41,18 @@ void ShuffleBlockOrder() {
 
 // Frequent updates at the start, far apart in the middle, close again at the end.
 int RefreshPeriod(int n) {
-    if (n <= 500) return 150;
-    if (n <= 5000) return 1500;
-    if (n <= 10000) return 2500;
-    if (n <= 45000) return 6000;
-    if (n <= 48000) return 1800;
-    if (n <= 48900) return 600;
+    if (n <= 500)
+        return 150;
+    if (n <= 5000)
+        return 1500;
+    if (n <= 10000)
+        return 2500;
+    if (n <= 45000)
+        return 6000;
+    if (n <= 48000)
+        return 1800;
+    if (n <= 48900)
+        return 600;
     return 150;
 }
 
@@ -62,7 +68,8 @@ void TForm1::Dissolve() {
         const int code = BlockOrder[static_cast<std::size_t>(i)];
         const int x = (code / 1000) * 4;
         const int y = (code % 1000) * 4;
-        BitBlt(OldBitmap->Canvas()->Handle(), x, y, 4, 4, NewBitmap->Canvas()->Handle(), x, y, SRCCOPY);
+        BitBlt(OldBitmap->Canvas()->Handle(), x, y, 4, 4, NewBitmap->Canvas()->Handle(), x, y,
+               SRCCOPY);
         const int n = i + 1;
         const int p = RefreshPeriod(n);
         if (n % p == 0 || n == BlockCount) {

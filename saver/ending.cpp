@@ -10,14 +10,17 @@
 
 namespace saver {
 
-void TForm1::FormClick(TObject* /*Sender*/) { Application->Terminate(); }
+void TForm1::FormClick(TObject* /*Sender*/) {
+    Application->Terminate();
+}
 
 void TForm1::Image1MouseMove(TObject* /*Sender*/, TShiftState /*Shift*/, int X, int /*Y*/) {
     if (!MouseSeen) {
         MouseStartX = X;
         MouseSeen = true;
     }
-    if (std::llabs(std::int64_t{X} - MouseStartX) > 5) Application->Terminate();
+    if (std::llabs(std::int64_t{X} - MouseStartX) > 5)
+        Application->Terminate();
 }
 
 void TForm1::FormKeyDown(TObject* /*Sender*/, WORD& /*Key*/, TShiftState /*Shift*/) {
@@ -42,12 +45,14 @@ void TForm1::HandleSysCommand(TMessage& Message) {
 
 void TForm1::FormClose(TObject* /*Sender*/, TCloseAction& /*Action*/) {
     ShowPrepared = false;  // no timer event may reach the freed objects
-    if (DesktopDC != nullptr) ReleaseDC(GetDesktopWindow(), DesktopDC);
+    if (DesktopDC != nullptr)
+        ReleaseDC(GetDesktopWindow(), DesktopDC);
     DesktopDC = nullptr;
     NextPicture.reset();
     OldBitmap.reset();
     NewBitmap.reset();
-    if (CursorHidden) ShowCursor(TRUE);
+    if (CursorHidden)
+        ShowCursor(TRUE);
     CursorHidden = false;
 }
 

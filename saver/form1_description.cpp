@@ -37,7 +37,9 @@ TForm1::TForm1() {
     OnActivate = [this](TObject* Sender) { FormActivate(Sender); };
     OnClick = [this](TObject* Sender) { FormClick(Sender); };
     OnClose = [this](TObject* Sender, TCloseAction& Action) { FormClose(Sender, Action); };
-    OnKeyDown = [this](TObject* Sender, WORD& Key, TShiftState Shift) { FormKeyDown(Sender, Key, Shift); };
+    OnKeyDown = [this](TObject* Sender, WORD& Key, TShiftState Shift) {
+        FormKeyDown(Sender, Key, Shift);
+    };
     OnMouseMove = [this](TObject* Sender, TShiftState Shift, int X, int Y) {
         Image1MouseMove(Sender, Shift, X, Y);
     };

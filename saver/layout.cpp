@@ -11,24 +11,30 @@ namespace saver {
 namespace {
 
 const Extended OneHundredth =  // slightly below 1/100
-    Extended::FromBytes({0x0a, 0xd7, 0xa3, 0x70, 0x3d, 0x0a, 0xd7, 0xa3, 0xf8, 0x3f});
+        Extended::FromBytes({0x0a, 0xd7, 0xa3, 0x70, 0x3d, 0x0a, 0xd7, 0xa3, 0xf8, 0x3f});
 const Extended OneOver768 =  // slightly above 1/768
-    Extended::FromBytes({0xab, 0xaa, 0xaa, 0xaa, 0xaa, 0xaa, 0xaa, 0xaa, 0xf5, 0x3f});
+        Extended::FromBytes({0xab, 0xaa, 0xaa, 0xaa, 0xaa, 0xaa, 0xaa, 0xaa, 0xf5, 0x3f});
 const Extended FourTenths =  // slightly above 0.4
-    Extended::FromBytes({0xcd, 0xcc, 0xcc, 0xcc, 0xcc, 0xcc, 0xcc, 0xcc, 0xfd, 0x3f});
+        Extended::FromBytes({0xcd, 0xcc, 0xcc, 0xcc, 0xcc, 0xcc, 0xcc, 0xcc, 0xfd, 0x3f});
 const Extended OneTwelfth =  // slightly above 1/12
-    Extended::FromBytes({0xab, 0xaa, 0xaa, 0xaa, 0xaa, 0xaa, 0xaa, 0xaa, 0xfb, 0x3f});
+        Extended::FromBytes({0xab, 0xaa, 0xaa, 0xaa, 0xaa, 0xaa, 0xaa, 0xaa, 0xfb, 0x3f});
 const Extended OneOver1024 = Extended::FromDouble(1.0 / 1024);
 const Extended Half = Extended::FromDouble(0.5);
 const Extended Quarter = Extended::FromDouble(0.25);
 
-Extended Whole(std::int64_t value) { return Extended(value); }
+Extended Whole(std::int64_t value) {
+    return Extended(value);
+}
 
 }  // namespace
 
-std::int32_t RayStepFor(int screenWidth) { return ClampToInt32(Round(Whole(screenWidth) * Quarter)); }
+std::int32_t RayStepFor(int screenWidth) {
+    return ClampToInt32(Round(Whole(screenWidth) * Quarter));
+}
 
-std::int32_t CellSizeFor(int screenWidth) { return ClampToInt32(Round(Whole(screenWidth) * OneTwelfth)); }
+std::int32_t CellSizeFor(int screenWidth) {
+    return ClampToInt32(Round(Whole(screenWidth) * OneTwelfth));
+}
 
 // A stored scale far outside 50..100 gives sizes far outside the screen; they are
 // held in the 32-bit range, and the picture control draws only what is on screen.

@@ -12,10 +12,12 @@ namespace saver {
 
 void TForm1::LoadJpegResource(const String& Name, TPicture* Picture) {
     HRSRC resource = FindResourceA(HInstance, Name.c_str(), "JPEG");
-    if (resource == nullptr) throw EInvalidGraphic(FormatText("There is no picture '%s'", Name));
+    if (resource == nullptr)
+        throw EInvalidGraphic(FormatText("There is no picture '%s'", Name));
     HGLOBAL loaded = LoadResource(HInstance, resource);
     const void* bytes = LockResource(loaded);
-    if (bytes == nullptr) throw EInvalidGraphic(FormatText("The picture '%s' cannot be read", Name));
+    if (bytes == nullptr)
+        throw EInvalidGraphic(FormatText("The picture '%s' cannot be read", Name));
     auto stream = std::make_unique<TMemoryStream>();
     auto jpeg = std::make_unique<TJPEGImage>();
     const DWORD size = SizeofResource(HInstance, resource);

@@ -14,12 +14,15 @@ const char* const SettingsKey = "Software\\quorlix1";
 
 // Delay * 1000 as a 32-bit product (it wraps like one); the timer takes it as an
 // unsigned period, so a negative delay gives a period the timer holds at its maximum.
-std::uint32_t IntervalFor(std::int32_t delay) { return static_cast<std::uint32_t>(delay) * 1000u; }
+std::uint32_t IntervalFor(std::int32_t delay) {
+    return static_cast<std::uint32_t>(delay) * 1000u;
+}
 
 }  // namespace
 
 void TForm1::FormActivate(TObject* /*Sender*/) {
-    if (SetUpStarted) return;  // once per show: a second activation changes nothing
+    if (SetUpStarted)
+        return;  // once per show: a second activation changes nothing
     SetUpStarted = true;
 
     MouseSeen = false;

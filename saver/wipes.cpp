@@ -12,7 +12,9 @@ namespace {
 
 const Extended Half = Extended::FromDouble(0.5);
 
-int HalfOf(int value) { return ClampToInt32(Round(Extended(value) * Half)); }
+int HalfOf(int value) {
+    return ClampToInt32(Round(Extended(value) * Half));
+}
 
 // Centre of the grid cell with the given index along one axis.
 int CellCentre(int index) {
@@ -51,7 +53,8 @@ void TForm1::FanWipe() {
         DrawRay(canvas, Screen->Width(), P + R);
         DrawRay(canvas, Screen->Width(), P + 2 * R);
         Progress = Progress + 1;
-        if (Progress % 5 == 0) Sleep(10);
+        if (Progress % 5 == 0)
+            Sleep(10);
     } while (Progress != RayStep + 1);
 }
 
@@ -84,7 +87,8 @@ void TForm1::GridWipe() {
         } while (GridColumn != 12);
         GridColumn = 0;
         Progress = Progress + 1;
-        if (Progress % 5 == 0) Sleep(30);
+        if (Progress % 5 == 0)
+            Sleep(30);
     } while (Progress != CellSize + 1);
 }
 

@@ -63,10 +63,16 @@ TForm3::TForm3() {
     OnDestroy = [this](TObject* Sender) { FormDestroy(Sender); };
 }
 
-void TForm3::Button1Click(TObject* /*Sender*/) { Application->Terminate(); }
+void TForm3::Button1Click(TObject* /*Sender*/) {
+    Application->Terminate();
+}
 
-void TForm3::Edit1Click(TObject* /*Sender*/) { Edit1->SetText(""); }
+void TForm3::Edit1Click(TObject* /*Sender*/) {
+    Edit1->SetText("");
+}
 
-void TForm3::Edit2Click(TObject* /*Sender*/) { Edit2->SetText(""); }
+void TForm3::Edit2Click(TObject* /*Sender*/) {
+    Edit2->SetText("");
+}
 
 }  // namespace Settings

@@ -26,8 +26,10 @@ BoxLoad DelayLoad, ScalingLoad;
 
 // Brings the box's number within its bounds, reading and converting its text anew at each step.
 void BringWithin(TEdit* edit, int minimum, int maximum) {
-    if (StrToInt(edit->Text()) < minimum) edit->SetText(IntToStr(minimum));
-    if (StrToInt(edit->Text()) > maximum) edit->SetText(IntToStr(maximum));
+    if (StrToInt(edit->Text()) < minimum)
+        edit->SetText(IntToStr(minimum));
+    if (StrToInt(edit->Text()) > maximum)
+        edit->SetText(IntToStr(maximum));
 }
 
 // A failed read of "delay" ends the load before "scaling" is read: its box still shows the
@@ -66,7 +68,8 @@ void TForm3::FormActivate(TObject* /*Sender*/) {
 void TForm3::FormDestroy(TObject* /*Sender*/) {
     // A window that never became active loaded nothing: storing its initial texts would
     // overwrite the user's settings with the defaults.
-    if (!SettingsRegistry) return;
+    if (!SettingsRegistry)
+        return;
     if (ShouldStore(DelayLoad, Edit1))
         Store(Edit1, 3, 60, "delay");
     if (ShouldStore(ScalingLoad, Edit2))

@@ -8,16 +8,21 @@
 TApplication::TApplication() = default;
 TApplication::~TApplication() = default;
 
-String TApplication::ExeName() const { return ParamStr(0); }
+String TApplication::ExeName() const {
+    return ParamStr(0);
+}
 
 String TApplication::Title() const {
     String name = ExeName();
     const auto slash = name.find_last_of("\\/");
-    if (slash != String::npos) name = name.substr(slash + 1);
+    if (slash != String::npos)
+        name = name.substr(slash + 1);
     const auto dot = name.find_last_of('.');
-    if (dot != String::npos) name = name.substr(0, dot);
+    if (dot != String::npos)
+        name = name.substr(0, dot);
     for (std::size_t i = 1; i < name.size(); ++i) {
-        if (name[i] >= 'A' && name[i] <= 'Z') name[i] = static_cast<char>(name[i] - 'A' + 'a');
+        if (name[i] >= 'A' && name[i] <= 'Z')
+            name[i] = static_cast<char>(name[i] - 'A' + 'a');
     }
     return name;
 }
@@ -27,24 +32,34 @@ void TApplication::Initialize() {}
 void TApplication::AdoptForm(std::unique_ptr<TForm> Form) {
     TForm* form = Form.get();
     forms_.push_back(std::move(Form));
-    if (mainForm_ == nullptr) mainForm_ = form;
+    if (mainForm_ == nullptr)
+        mainForm_ = form;
     form->ScaleToResolution(Screen->PixelsPerInch());
-    if (form->OnCreate) CallHandler([&] { form->OnCreate(form); });
-    if (form->Visible) form->Show();
+    if (form->OnCreate)
+        CallHandler([&] { form->OnCreate(form); });
+    if (form->Visible)
+        form->Show();
 }
 
 void TApplication::Run() {
-    if (mainForm_ != nullptr) mainForm_->Show();
+    if (mainForm_ != nullptr)
+        mainForm_->Show();
     do {
         HandleMessage();
     } while (!terminated_);
 }
 
-void TApplication::Terminate() { terminated_ = true; }
+void TApplication::Terminate() {
+    terminated_ = true;
+}
 
-void TApplication::ProcessMessages() { backend::DispatchWaitingMessages(); }
+void TApplication::ProcessMessages() {
+    backend::DispatchWaitingMessages();
+}
 
-void TApplication::HandleMessage() { backend::WaitAndDispatchOneMessage(); }
+void TApplication::HandleMessage() {
+    backend::WaitAndDispatchOneMessage();
+}
 
 void TApplication::ShowException(const Exception& Error) {
     backend::ShowStopMessageBox(WithFullStop(Error.Message), Title());
@@ -55,9 +70,12 @@ void TApplication::DestroyForms() {
         std::unique_ptr<TForm> form = std::move(forms_.back());
         forms_.pop_back();
         form->Hide();
-        if (form->OnDestroy) CallHandler([&] { form->OnDestroy(form.get()); });
+        if (form->OnDestroy)
+            CallHandler([&] { form->OnDestroy(form.get()); });
         form->DestroyHandle();
-        if (activeForm_ == form.get()) activeForm_ = nullptr;
-        if (mainForm_ == form.get()) mainForm_ = nullptr;
+        if (activeForm_ == form.get())
+            activeForm_ = nullptr;
+        if (mainForm_ == form.get())
+            mainForm_ = nullptr;
     }
 }

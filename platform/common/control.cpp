@@ -21,11 +21,13 @@ void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
 }
 
 void TControl::Invalidate() {
-    if (parent_ != nullptr) parent_->InvalidateRect(BoundsRect());
+    if (parent_ != nullptr)
+        parent_->InvalidateRect(BoundsRect());
 }
 
 void TControl::Repaint() {
-    if (parent_ != nullptr) parent_->RepaintRect(BoundsRect());
+    if (parent_ != nullptr)
+        parent_->RepaintRect(BoundsRect());
 }
 
 TImage::TImage(TForm* Parent) : TGraphicControl(Parent) {
@@ -34,12 +36,13 @@ TImage::TImage(TForm* Parent) : TGraphicControl(Parent) {
 
 void TImage::Paint(TCanvas& Canvas) {
     const TGraphic* graphic = picture_.Graphic();
-    if (graphic == nullptr) return;
+    if (graphic == nullptr)
+        return;
     if (Stretch) {
         Canvas.StretchDraw(BoundsRect(), graphic);
     } else {
-        Canvas.StretchDraw(Rect(Left(), Top(), Left() + graphic->Width(), Top() + graphic->Height()),
-                           graphic);
+        Canvas.StretchDraw(
+                Rect(Left(), Top(), Left() + graphic->Width(), Top() + graphic->Height()), graphic);
     }
 }
 

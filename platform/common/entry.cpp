@@ -6,7 +6,8 @@
 #include "platform/system.h"
 
 String WithFullStop(const String& message) {
-    if (!message.empty() && static_cast<unsigned char>(message.back()) > '.') return message + ".";
+    if (!message.empty() && static_cast<unsigned char>(message.back()) > '.')
+        return message + ".";
     return message;
 }
 

@@ -29,7 +29,8 @@ void IgnoreWarning(j_common_ptr, int) {}
 
 void TJPEGImage::LoadFromStream(TMemoryStream& Stream) {
     const std::int64_t available = Stream.Size() - Stream.Position();
-    if (available <= 0) throw EInvalidGraphic("JPEG error: no data");
+    if (available <= 0)
+        throw EInvalidGraphic("JPEG error: no data");
     const unsigned char* data = Stream.Memory() + Stream.Position();
     Stream.Seek(0, TSeekOrigin::soEnd);
 
@@ -53,17 +54,24 @@ void TJPEGImage::LoadFromStream(TMemoryStream& Stream) {
     const auto height = static_cast<int>(info.output_height);
     pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
     while (info.output_scanline < info.output_height) {
-        JSAMPROW row = reinterpret_cast<JSAMPROW>(pixels.data() + static_cast<std::size_t>(info.output_scanline) * static_cast<std::size_t>(width));
+        JSAMPROW row = reinterpret_cast<JSAMPROW>(pixels.data() +
+                                                  static_cast<std::size_t>(info.output_scanline) *
+                                                          static_cast<std::size_t>(width));
         jpeg_read_scanlines(&info, &row, 1);
     }
     jpeg_finish_decompress(&info);
     jpeg_destroy_decompress(&info);
-    for (auto& pixel : pixels) pixel &= 0x00FFFFFFu;
+    for (auto& pixel : pixels)
+        pixel &= 0x00FFFFFFu;
     width_ = width;
     height_ = height;
     pixels_ = std::move(pixels);
 }
 
-PixelView TJPEGImage::Pixels() const { return PixelView{pixels_.data(), width_, height_, width_}; }
+PixelView TJPEGImage::Pixels() const {
+    return PixelView{pixels_.data(), width_, height_, width_};
+}
 
-std::unique_ptr<TGraphic> TJPEGImage::Clone() const { return std::make_unique<TJPEGImage>(*this); }
+std::unique_ptr<TGraphic> TJPEGImage::Clone() const {
+    return std::make_unique<TJPEGImage>(*this);
+}

@@ -10,25 +10,21 @@ void TMemoryStream::SetSize(std::int64_t NewSize) {
 }
 
 std::int64_t TMemoryStream::Write(const void* Buffer, std::int64_t Count) {
-    if (Count <= 0) return 0;
-    if (position_ + Count > Size()) bytes_.resize(static_cast<std::size_t>(position_ + Count));
+    if (Count <= 0)
+        return 0;
+    if (position_ + Count > Size())
+        bytes_.resize(static_cast<std::size_t>(position_ + Count));
     std::memcpy(bytes_.data() + position_, Buffer, static_cast<std::size_t>(Count));
     position_ += Count;
     return Count;
 }
 
-std::int64_t TMemoryStream::Read(void* Buffer, std::int64_t Count) {
-    const std::int64_t available = std::max<std::int64_t>(0, Size() - position_);
-    const std::int64_t taken = std::clamp<std::int64_t>(Count, 0, available);
-    if (taken > 0) std::memcpy(Buffer, bytes_.data() + position_, static_cast<std::size_t>(taken));
-    position_ += taken;
-    return taken;
-}
-
 std::int64_t TMemoryStream::Seek(std::int64_t Offset, TSeekOrigin Origin) {
     std::int64_t base = 0;
-    if (Origin == TSeekOrigin::soCurrent) base = position_;
-    if (Origin == TSeekOrigin::soEnd) base = Size();
+    if (Origin == TSeekOrigin::soCurrent)
+        base = position_;
+    if (Origin == TSeekOrigin::soEnd)
+        base = Size();
     position_ = std::max<std::int64_t>(0, base + Offset);
     return position_;
 }

@@ -5,15 +5,12 @@ void TPicture::Assign(const TGraphic* Source) {
     // A bitmap held already takes a bitmap's pixels in place: the dissolve hands its picture
     // a 1024 by 768 bitmap 18 times, and a fresh copy each time would cost memory and time.
     auto* heldBitmap = dynamic_cast<TBitmap*>(graphic_.get());
-    if (heldBitmap != nullptr && Source != nullptr && dynamic_cast<const TBitmap*>(Source) != nullptr) {
+    if (heldBitmap != nullptr && Source != nullptr &&
+        dynamic_cast<const TBitmap*>(Source) != nullptr) {
         heldBitmap->Assign(Source);
     } else {
         graphic_ = Source != nullptr ? Source->Clone() : nullptr;
     }
-    if (OnChange) OnChange();
-}
-
-void TPicture::SetGraphic(std::unique_ptr<TGraphic> Graphic) {
-    graphic_ = std::move(Graphic);
-    if (OnChange) OnChange();
+    if (OnChange)
+        OnChange();
 }

@@ -3,13 +3,15 @@
 #include "platform/controls.h"
 
 void TTimer::SetInterval(std::uint32_t Value) {
-    if (Value == interval_) return;
+    if (Value == interval_)
+        return;
     interval_ = Value;
     Update();
 }
 
 void TTimer::SetEnabled(bool Value) {
-    if (Value == enabled_) return;
+    if (Value == enabled_)
+        return;
     enabled_ = Value;
     Update();
 }

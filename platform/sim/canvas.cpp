@@ -2,12 +2,13 @@
 // context names (a window, the screen, a bitmap), clipped to it, and recorded.
 // The pen is always black, solid, one pixel wide, in copy mode.
 // CopyRect has StretchBlt's semantics (nearest pixel; a negative extent
-// covers [x + extent, x) and mirrors when the signs of source and destination
-// differ; a zero extent copies nothing); source pixels outside the source
-// surface leave the destination as it was. StretchDraw draws by the common
-// stretch rule (platform/common/stretch.h), as every backend does.
-// TextOut draws character boxes (see DrawTextBoxes) and moves the pen to the
-// end of the text, as the framework does.
+// covers [x + extent + 1, x + 1) and mirrors when the signs of source and
+// destination differ; a zero extent copies nothing); source pixels outside the
+// source surface leave the destination as it was. FillRect fills an inverted
+// rectangle as PatBlt does, with the same rule for negative extents.
+// StretchDraw draws by the common stretch rule (platform/common/stretch.h), as
+// every backend does. TextOut draws character boxes (see DrawTextBoxes) and
+// moves the pen to the end of the text, as the framework does.
 #include "platform/common/stretch.h"
 #include "platform/sim/state.h"
 
@@ -84,7 +85,7 @@ void TCanvas::TextOut(int X, int Y, const String& Text) {
 }
 
 void TCanvas::FillRect(const TRect& Rect) {
-    sim::FillArea(sim::SurfaceOf(native_->dc), Rect, sim::ColourToPixel(BrushColor));
+    sim::FillArea(sim::SurfaceOf(native_->dc), sim::GdiBlock(Rect), sim::ColourToPixel(BrushColor));
 }
 
 void TCanvas::StretchDraw(const TRect& Rect, const TGraphic* Graphic) {

@@ -9,6 +9,7 @@
 // last one; Alt+F4 closes the form.
 #include <algorithm>
 
+#include "platform/common/form_backend.h"
 #include "platform/sim/state.h"
 
 namespace sim {
@@ -63,7 +64,7 @@ std::vector<TWinControl*> TabOrder(TForm* form) {
     std::vector<TWinControl*> controls;
     if (form == nullptr)
         return controls;
-    for (const auto& component : form->Components()) {
+    for (const auto& component : FormBackend::Components(*form)) {
         if (auto* control = dynamic_cast<TWinControl*>(component.get())) {
             if (control->Handle() != nullptr)
                 controls.push_back(control);

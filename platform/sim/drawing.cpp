@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "platform/extended.h"
 #include "platform/sim/state.h"
 
 namespace sim {
@@ -68,14 +69,16 @@ std::uint32_t ColourToPixel(TColor colour) {
 
 namespace {
 
-/// A normalised rectangle from two corners that may be in any order, in 64 bits.
+/// A span of pixels [begin, end) along one axis, in 64 bits.
 struct Span {
     std::int64_t begin;
     std::int64_t end;
 };
 
-Span Normalised(std::int64_t start, std::int64_t extent) {
-    return extent >= 0 ? Span{start, start + extent} : Span{start + extent, start};
+/// GDI's blocks (StretchBlt, PatBlt): a negative extent covers the pixels from start back,
+/// start included.
+Span GdiSpan(std::int64_t start, std::int64_t extent) {
+    return extent >= 0 ? Span{start, start + extent} : Span{start + extent + 1, start + 1};
 }
 
 /// The part of [begin, end) inside [low, high), as ints.
@@ -95,6 +98,13 @@ std::uint32_t* PixelAt(const Surface& s, int x, int y) {
 
 }  // namespace
 
+TRect GdiBlock(const TRect& rect) {
+    const Span x = GdiSpan(rect.Left, static_cast<std::int64_t>(rect.Right) - rect.Left);
+    const Span y = GdiSpan(rect.Top, static_cast<std::int64_t>(rect.Bottom) - rect.Top);
+    return Rect(ClampToInt32(x.begin), ClampToInt32(y.begin), ClampToInt32(x.end),
+                ClampToInt32(y.end));
+}
+
 void FillArea(const Surface& surface, const TRect& area, std::uint32_t colour) {
     if (!surface.Usable())
         return;
@@ -107,12 +117,31 @@ void FillArea(const Surface& surface, const TRect& area, std::uint32_t colour) {
     }
 }
 
+namespace {
+
+/// GDI's octants, counted clockwise from the positive x axis (y grows downwards): 1 and 2
+/// right-down, 3 and 4 left-down, 5 and 6 left-up, 7 and 8 right-up; octants 3, 5, 6 and 8 round
+/// halves towards the next minor step.
+bool TakesBias(std::int64_t dx, std::int64_t dy) {
+    int octant;
+    if (dy > 0) {
+        octant = dx > 0 ? (dx > dy ? 1 : 2) : (-dx > dy ? 4 : 3);
+    } else {
+        octant = dx < 0 ? (-dx > -dy ? 5 : 6) : (dx > -dy ? 8 : 7);
+    }
+    return octant == 3 || octant == 5 || octant == 6 || octant == 8;
+}
+
+}  // namespace
+
 void DrawLine(const Surface& surface, int x0, int y0, int x1, int y1, std::uint32_t colour) {
     if (!surface.Usable())
         return;
-    // Step t = 0 .. n - 1 along the major axis; the minor coordinate is the exact one rounded
-    // half up: minor0 + sign * floor((2 t |dminor| + n) / (2 n)). The step t = n, the end point,
-    // is not painted. Only the steps whose major coordinate lies in the clip are visited.
+    // Step t = 0 .. n - 1 along the major axis; the minor coordinate is the exact one rounded,
+    // minor0 + sign * round(t |dminor| / n), as GDI's Bresenham steps: halves round up in the
+    // octants that take a bias (leftwards or upwards steep, leftwards flat going up or down, and
+    // rightwards flat going up) and down in the others. The step t = n, the end point, is not
+    // painted. Only the steps whose major coordinate lies in the clip are visited.
     const std::int64_t dx = static_cast<std::int64_t>(x1) - x0;
     const std::int64_t dy = static_cast<std::int64_t>(y1) - y0;
     const bool xMajor = std::llabs(dx) >= std::llabs(dy);
@@ -125,6 +154,7 @@ void DrawLine(const Surface& surface, int x0, int y0, int x1, int y1, std::uint3
     const std::int64_t minorDelta = xMajor ? dy : dx;
     const std::int64_t minorSign = minorDelta < 0 ? -1 : 1;
     const std::int64_t minorAbs = std::llabs(minorDelta);
+    const bool halfUp = TakesBias(dx, dy);
     const std::int64_t low = xMajor ? surface.clip.Left : surface.clip.Top;
     const std::int64_t high = xMajor ? surface.clip.Right : surface.clip.Bottom;  // exclusive
     // Steps whose major coordinate majorStart + majorSign * t lies in [low, high).
@@ -155,7 +185,8 @@ void DrawLine(const Surface& surface, int x0, int y0, int x1, int y1, std::uint3
             }
         }
         const std::int64_t major = majorStart + majorSign * t;
-        const auto step = static_cast<std::int64_t>(q + (2 * r >= un ? 1 : 0));
+        const bool up = halfUp ? 2 * r >= un : 2 * r > un;
+        const auto step = static_cast<std::int64_t>(q + (up ? 1 : 0));
         const std::int64_t minor = minorStart + minorSign * step;
         const std::int64_t x = xMajor ? major : minor;
         const std::int64_t y = xMajor ? minor : major;
@@ -216,10 +247,10 @@ void StretchCopy(const Surface& dest, const TRect& destRect, const Surface& sour
     const std::int64_t sh = static_cast<std::int64_t>(sourceRect.Bottom) - sourceRect.Top;
     if (dw == 0 || dh == 0 || sw == 0 || sh == 0)
         return;
-    const Span dx = Normalised(destRect.Left, dw);
-    const Span dy = Normalised(destRect.Top, dh);
-    const Span sx = Normalised(sourceRect.Left, sw);
-    const Span sy = Normalised(sourceRect.Top, sh);
+    const Span dx = GdiSpan(destRect.Left, dw);
+    const Span dy = GdiSpan(destRect.Top, dh);
+    const Span sx = GdiSpan(sourceRect.Left, sw);
+    const Span sy = GdiSpan(sourceRect.Top, sh);
     const bool mirrorX = (dw < 0) != (sw < 0);
     const bool mirrorY = (dh < 0) != (sh < 0);
     int x0, x1, y0, y1;
@@ -230,8 +261,11 @@ void StretchCopy(const Surface& dest, const TRect& destRect, const Surface& sour
     const std::int64_t dwAbs = dx.end - dx.begin, dhAbs = dy.end - dy.begin;
     const std::int64_t swAbs = sx.end - sx.begin, shAbs = sy.end - sy.begin;
     // The source of destination index i is the source pixel under its centre.
+    // Extents reach 2^32, so the product needs more than 64 bits.
     const auto sourceIndex = [](std::int64_t i, std::int64_t d, std::int64_t s, bool mirror) {
-        std::int64_t j = ((2 * i + 1) * s) / (2 * d);
+        __extension__ using Wide = unsigned __int128;
+        const auto j = static_cast<std::int64_t>(static_cast<Wide>(2 * i + 1) *
+                                                 static_cast<Wide>(s) / static_cast<Wide>(2 * d));
         return mirror ? s - 1 - j : j;
     };
     std::vector<std::int64_t> columns(static_cast<std::size_t>(x1 - x0));

@@ -12,23 +12,22 @@
 // OnPaint, all clipped to the painted area.
 #include <algorithm>
 
+#include "platform/common/form_backend.h"
 #include "platform/sim/state.h"
 
 struct TForm::Native {
     HWND window = nullptr;
     std::unique_ptr<TCanvas> canvas = std::make_unique<TCanvas>();
-    bool widthFromClient = true;
-    bool heightFromClient = true;
 };
 
 namespace {
 
 using sim::State;
 
-int FrameWidth(bool framed) {
+int FrameWidthFor(bool framed) {
     return framed ? 2 * sim::kBorderThickness : 0;
 }
-int FrameHeight(bool framed) {
+int FrameHeightFor(bool framed) {
     return framed ? 2 * sim::kBorderThickness + sim::kCaptionHeight : 0;
 }
 
@@ -87,10 +86,10 @@ void PaintForm(TForm& form, TCanvas& canvas, HWND window, const TRect& area, sim
     ClipGuard clip(canvas.Handle(), part);
     canvas.Font = form.Font;
     canvas.BrushColor = form.Color();
-    form.PaintClient(canvas, part);
+    FormBackend::PaintClient(form, canvas, part);
     if (const sim::WindowState* shown = sim::FindWindowState(window))
         sim::PaintChildren(*shown, part);
-    form.RunOnPaint();
+    FormBackend::RunOnPaint(form);
 }
 
 }  // namespace
@@ -110,16 +109,7 @@ HWND TForm::Handle() {
     if (native_->window != nullptr && sim::FindWindowState(native_->window) != nullptr)
         return native_->window;
     const bool framed = BorderStyle != TBorderStyle::bsNone;
-    if (native_->widthFromClient) {
-        width_ = clientWidth_ + FrameWidth(framed);
-    } else {
-        clientWidth_ = std::max(0, width_ - FrameWidth(framed));
-    }
-    if (native_->heightFromClient) {
-        height_ = clientHeight_ + FrameHeight(framed);
-    } else {
-        clientHeight_ = std::max(0, height_ - FrameHeight(framed));
-    }
+    SettleSizes();
     const int screenWidth = State().framebuffer.width;
     const int screenHeight = State().framebuffer.height;
     if (Position == TPosition::poScreenCenter) {
@@ -133,12 +123,7 @@ HWND TForm::Handle() {
         rect = Rect(-b, -b, screenWidth + b, screenHeight + b);
     }
     const TRect client = ClientInside(rect, framed);
-    left_ = rect.Left;
-    top_ = rect.Top;
-    width_ = rect.Right - rect.Left;
-    height_ = rect.Bottom - rect.Top;
-    clientWidth_ = client.Right - client.Left;
-    clientHeight_ = client.Bottom - client.Top;
+    WindowPlaced(rect, client.Right - client.Left, client.Bottom - client.Top);
 
     sim::WindowState window;
     window.kind = sim::WindowKind::Form;
@@ -190,41 +175,15 @@ bool Framed(TBorderStyle style, HWND window) {
 
 }  // namespace
 
-void TForm::SetLeft(int Value) {
-    left_ = Value;
-    MoveFormWindow(native_->window, left_, top_, width_, height_);
+int TForm::FrameWidth() const {
+    return FrameWidthFor(Framed(BorderStyle, native_->window));
 }
 
-void TForm::SetTop(int Value) {
-    top_ = Value;
-    MoveFormWindow(native_->window, left_, top_, width_, height_);
+int TForm::FrameHeight() const {
+    return FrameHeightFor(Framed(BorderStyle, native_->window));
 }
 
-void TForm::SetWidth(int Value) {
-    width_ = Value;
-    clientWidth_ = std::max(0, Value - FrameWidth(Framed(BorderStyle, native_->window)));
-    native_->widthFromClient = false;
-    MoveFormWindow(native_->window, left_, top_, width_, height_);
-}
-
-void TForm::SetHeight(int Value) {
-    height_ = Value;
-    clientHeight_ = std::max(0, Value - FrameHeight(Framed(BorderStyle, native_->window)));
-    native_->heightFromClient = false;
-    MoveFormWindow(native_->window, left_, top_, width_, height_);
-}
-
-void TForm::SetClientWidth(int Value) {
-    clientWidth_ = Value;
-    width_ = Value + FrameWidth(Framed(BorderStyle, native_->window));
-    native_->widthFromClient = true;
-    MoveFormWindow(native_->window, left_, top_, width_, height_);
-}
-
-void TForm::SetClientHeight(int Value) {
-    clientHeight_ = Value;
-    height_ = Value + FrameHeight(Framed(BorderStyle, native_->window));
-    native_->heightFromClient = true;
+void TForm::PlaceWindow() {
     MoveFormWindow(native_->window, left_, top_, width_, height_);
 }
 
@@ -345,26 +304,12 @@ void TForm::DefaultHandler(TMessage& Message) {
         case sim::kWmMouseMove:
             MouseMovedTo(shift, x, y);
             return;
-        case sim::kWmLButtonDown: {
-            TGraphicControl* control = ControlAt(x, y);
-            window->leftDown = true;
-            window->pressed = control != nullptr ? static_cast<const void*>(control)
-                                                 : static_cast<const void*>(this);
+        case sim::kWmLButtonDown:
+            LeftButtonWentDown(x, y);
             return;
-        }
-        case sim::kWmLButtonUp: {
-            if (!window->leftDown)
-                return;
-            window->leftDown = false;
-            TGraphicControl* control = ControlAt(x, y);
-            const void* target = control != nullptr ? static_cast<const void*>(control)
-                                                    : static_cast<const void*>(this);
-            if (target == window->pressed && x >= 0 && y >= 0 && x < clientWidth_ &&
-                y < clientHeight_) {
-                ClickedAt(x, y);
-            }
+        case sim::kWmLButtonUp:
+            LeftButtonWentUp(x, y);
             return;
-        }
         case sim::kWmKeyDown:
             KeyWentDown(static_cast<WORD>(Message.WParam), shift);
             return;
@@ -409,11 +354,6 @@ void TForm::DefaultHandler(TMessage& Message) {
     }
     // The window moves to newPlace; the form's geometry follows.
     const TRect client = ClientInside(newPlace, window->framed);
-    left_ = newPlace.Left;
-    top_ = newPlace.Top;
-    width_ = newPlace.Right - newPlace.Left;
-    height_ = newPlace.Bottom - newPlace.Top;
-    clientWidth_ = client.Right - client.Left;
-    clientHeight_ = client.Bottom - client.Top;
+    WindowPlaced(newPlace, client.Right - client.Left, client.Bottom - client.Top);
     sim::MoveWindowTo(handle, newPlace, client);
 }

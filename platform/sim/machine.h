@@ -319,8 +319,6 @@ public:
     void ActivateWindow(HWND window);
 
     // --- Screen ---
-    int ScreenWidth() const;
-    int ScreenHeight() const;
     /// Changes the primary screen's size now: the screen shows the desktop again, maximised
     /// windows follow the new size, every window is repainted.
     void SetScreenSize(int width, int height);
@@ -355,7 +353,6 @@ public:
     /// A REG_SZ value holding text and its terminating zero.
     void SetRegistryString(const std::string& path, const std::string& name,
                            const std::string& text);
-    void DeleteRegistryValue(const std::string& path, const std::string& name);
     std::optional<RegistryValue> GetRegistryValue(const std::string& path,
                                                   const std::string& name) const;
     /// The value when it is a REG_DWORD of 4 bytes.
@@ -412,11 +409,12 @@ public:
     std::optional<RegistryValue> AdministratorRegistryValue(const std::string& path,
                                                             const std::string& name) const;
 
-    // --- Resources of the running module ---
-    /// The resource (name as stored, e.g. "B") cannot be found any more.
-    void HideResource(const std::string& name);
-    /// The resource holds these bytes instead (e.g. damaged picture data).
-    void ReplaceResource(const std::string& name, const std::vector<std::uint8_t>& bytes);
+    // --- Resources of the running module (a fresh machine has none) ---
+    /// A resource of type "JPEG" with these bytes, found by name without regard to case;
+    /// replaces one of that name.
+    void AddResource(const std::string& name, const std::vector<std::uint8_t>& bytes);
+    /// The resource cannot be found any more.
+    void RemoveResource(const std::string& name);
 
     // --- Other limits ---
     /// How many timers the program may run at once before TTimer raises EOutOfResources.

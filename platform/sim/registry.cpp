@@ -110,11 +110,6 @@ void Machine::SetRegistryString(const std::string& path, const std::string& name
     SetRegistryValue(path, name, kRegSz, data);
 }
 
-void Machine::DeleteRegistryValue(const std::string& path, const std::string& name) {
-    if (RegistryKey* key = FindKey(path))
-        key->values.erase(UpperKey(name));
-}
-
 namespace {
 
 std::optional<RegistryValue> ValueIn(RegistryKey& root, const std::string& path,

@@ -20,14 +20,6 @@ int TScreen::PixelsPerInch() const {
 
 namespace sim {
 
-int Machine::ScreenWidth() const {
-    return state_->framebuffer.width;
-}
-
-int Machine::ScreenHeight() const {
-    return state_->framebuffer.height;
-}
-
 void Machine::SetScreenSize(int width, int height) {
     auto& s = *state_;
     s.framebuffer.Reset(width, height, kDesktopColour);

@@ -57,11 +57,10 @@ struct WindowState {
     bool hasInvalid = false;
     TRect invalid;  // client coordinates
     std::uint64_t invalidSerial = 0;
-    std::uint64_t z = 0;            // larger is above
-    std::uint64_t order = 0;        // creation order
-    HWND focus = nullptr;           // a form's focused child
-    bool leftDown = false;          // left button went down here
-    const void* pressed = nullptr;  // what the left button went down on (control or form)
+    std::uint64_t z = 0;      // larger is above
+    std::uint64_t order = 0;  // creation order
+    HWND focus = nullptr;     // a form's focused child
+    bool leftDown = false;    // left button went down here
 };
 
 struct DeviceContext {
@@ -125,10 +124,10 @@ struct NamedObject {
     bool heldElsewhere = false;
 };
 
+/// A found resource; it keeps its bytes even when the test replaces or removes the resource.
 struct ResourceHandle {
     std::string name;
-    const std::uint8_t* data = nullptr;
-    std::uint32_t size = 0;
+    std::shared_ptr<const std::vector<std::uint8_t>> bytes;
 };
 
 /// Thrown by backend::EndProcess; RunProgram catches it. Not an Exception, so the program's
@@ -201,8 +200,8 @@ struct Machine::State {
     DWORD lastError = 0;
 
     // Resources.
-    std::set<std::string> hiddenResources;
-    std::map<std::string, std::vector<std::uint8_t>> replacedResources;
+    // The module's JPEG resources by upper-case name: only those the test added.
+    std::map<std::string, std::shared_ptr<const std::vector<std::uint8_t>>> resources;
     std::vector<ResourceHandle> resourceHandles;
 
     int cursorCount = 0;
@@ -230,6 +229,9 @@ std::uint32_t ColourToPixel(TColor colour);
 
 // --- Drawing on surfaces (drawing.cpp); rectangles in DC coordinates ---
 void FillArea(const Surface& surface, const TRect& area, std::uint32_t colour);
+/// The pixels a GDI block call (PatBlt, FillRect) covers for a rectangle as given: an inverted
+/// side covers the pixels from its start back, start included.
+TRect GdiBlock(const TRect& rect);
 /// A line from (x0, y0) to (x1, y1), the end point not painted.
 void DrawLine(const Surface& surface, int x0, int y0, int x1, int y1, std::uint32_t colour);
 /// BitBlt SRCCOPY: only pixels inside both surfaces' clips are copied.

@@ -1,5 +1,5 @@
 // kernel32 on the simulated machine: named semaphores and handles, the last
-// error, the module's resources (the embedded picture set), Sleep on the
+// error, the module's resources (the JPEG resources the test added), Sleep on the
 // virtual clock, the Windows directory, CopyFileA and
 // WritePrivateProfileStringA over the simulated files.
 //
@@ -8,7 +8,6 @@
 // ERROR_SHARING_VIOLATION (32, a file onto itself) or ERROR_FILE_EXISTS (80).
 // WritePrivateProfileStringA writes entries; deleting them (a null key or
 // value) is not modelled and fails with ERROR_INVALID_PARAMETER (87).
-#include "pictures/embedded_pictures.h"
 #include "platform/sim/state.h"
 #include "platform/system.h"
 #include "platform/winapi.h"
@@ -46,7 +45,7 @@ const sim::ResourceHandle* FindResourceHandle(HRSRC resource) {
 
 std::string NameOfData(const void* data) {
     for (const auto& handle : sim::State().resourceHandles) {
-        if (handle.data == data)
+        if (handle.bytes->data() == data)
             return handle.name;
     }
     return std::string();
@@ -111,24 +110,13 @@ HRSRC FindResourceA(HMODULE module, LPCSTR name, LPCSTR type) {
         return nullptr;
     }
     const std::string upper = sim::UpperKey(shownName);
-    const std::uint8_t* data = nullptr;
-    std::uint32_t size = 0;
-    if (!IsIntegerResource(name) && s.hiddenResources.count(upper) == 0) {
-        const auto replaced = s.replacedResources.find(upper);
-        if (replaced != s.replacedResources.end()) {
-            data = replaced->second.data();
-            size = static_cast<std::uint32_t>(replaced->second.size());
-        } else if (const EmbeddedPicture* picture = FindEmbeddedPicture(upper.c_str())) {
-            data = picture->Data;
-            size = static_cast<std::uint32_t>(picture->Size);
-        }
-    }
-    if (data == nullptr) {
+    const auto found = IsIntegerResource(name) ? s.resources.end() : s.resources.find(upper);
+    if (found == s.resources.end()) {
         s.lastError = kErrorResourceNameNotFound;
         RecordResource("FindResourceA", shownName, false);
         return nullptr;
     }
-    s.resourceHandles.push_back({upper, data, size});
+    s.resourceHandles.push_back({upper, found->second});
     RecordResource("FindResourceA", shownName, true);
     return reinterpret_cast<HRSRC>(0x30000 + s.resourceHandles.size() - 1);
 }
@@ -139,7 +127,7 @@ HGLOBAL LoadResource(HMODULE /*module*/, HRSRC resource) {
                    handle != nullptr);
     if (handle == nullptr)
         return nullptr;
-    return const_cast<std::uint8_t*>(handle->data);
+    return const_cast<std::uint8_t*>(handle->bytes->data());
 }
 
 LPVOID LockResource(HGLOBAL data) {
@@ -151,7 +139,7 @@ DWORD SizeofResource(HMODULE /*module*/, HRSRC resource) {
     const sim::ResourceHandle* handle = FindResourceHandle(resource);
     RecordResource("SizeofResource", handle != nullptr ? handle->name : std::string(),
                    handle != nullptr);
-    return handle != nullptr ? handle->size : 0;
+    return handle != nullptr ? static_cast<DWORD>(handle->bytes->size()) : 0;
 }
 
 BOOL FreeResource(HGLOBAL data) {
@@ -183,8 +171,10 @@ namespace {
 
 // 0 when files may be created or replaced in the directory, else the error such a write gets.
 DWORD WriteErrorIn(const std::string& directory) {
-    if (!sim::DirectoryExists(directory)) return kErrorPathNotFound;
-    if (!sim::DirectoryWritable(directory)) return ERROR_ACCESS_DENIED;
+    if (!sim::DirectoryExists(directory))
+        return kErrorPathNotFound;
+    if (!sim::DirectoryWritable(directory))
+        return ERROR_ACCESS_DENIED;
     return 0;
 }
 
@@ -280,12 +270,12 @@ int Machine::OpenKernelHandles() const {
     return static_cast<int>(state_->kernelHandles.size());
 }
 
-void Machine::HideResource(const std::string& name) {
-    state_->hiddenResources.insert(UpperKey(name));
+void Machine::AddResource(const std::string& name, const std::vector<std::uint8_t>& bytes) {
+    state_->resources[UpperKey(name)] = std::make_shared<const std::vector<std::uint8_t>>(bytes);
 }
 
-void Machine::ReplaceResource(const std::string& name, const std::vector<std::uint8_t>& bytes) {
-    state_->replacedResources[UpperKey(name)] = bytes;
+void Machine::RemoveResource(const std::string& name) {
+    state_->resources.erase(UpperKey(name));
 }
 
 }  // namespace sim

@@ -19,7 +19,6 @@ Function User32Function(const char* name) {
 }
 
 using GetDpiForSystemFunction = UINT(WINAPI*)();
-using GetDpiForWindowFunction = UINT(WINAPI*)(HWND);
 using AdjustWindowRectExForDpiFunction = BOOL(WINAPI*)(LPRECT, DWORD, BOOL, DWORD, UINT);
 
 }  // namespace
@@ -36,16 +35,6 @@ int win32::SystemDpi() {
     if (screen != nullptr)
         ReleaseDC(nullptr, screen);
     return dpi > 0 ? dpi : 96;
-}
-
-int win32::WindowDpi(HWND window) {
-    static const auto getDpiForWindow = User32Function<GetDpiForWindowFunction>("GetDpiForWindow");
-    if (getDpiForWindow != nullptr && window != nullptr) {
-        const UINT dpi = getDpiForWindow(window);
-        if (dpi > 0)
-            return static_cast<int>(dpi);
-    }
-    return SystemDpi();
 }
 
 void win32::AdjustForFrame(RECT& rect, DWORD style, DWORD exStyle, int dpi) {

@@ -1,18 +1,9 @@
-// The process entry of the Windows build: the globals HInstance, Application
-// and Screen, a 1 ms system timer resolution for the process's life (so that
-// short Sleep pauses hold their length), the common controls, and the program
-// run inside the last-resort handler (platform/common/entry.cpp). DPI awareness
-// comes from the executable's manifest; the call below only stands in when a
-// build has none.
-#include <cstring>
-
+// The process entry of the Windows build: the platform started (startup.cpp), then the program
+// run inside the last-resort handler (platform/common/entry.cpp). DPI awareness comes from the
+// executable's manifest.
 #include "platform/common/entry.h"
 #include "platform/program.h"
 #include "platform/win32/native.h"
-
-HINSTANCE HInstance = nullptr;
-TApplication* Application = nullptr;
-TScreen* Screen = nullptr;
 
 namespace {
 
@@ -28,32 +19,9 @@ void GuardedProgramMain() {
     }
 }
 
-void BecomeDpiAware() {
-    using SetContextFunction = BOOL(WINAPI*)(HANDLE);
-    HMODULE user32 = GetModuleHandleA("user32.dll");
-    FARPROC address =
-            user32 != nullptr ? GetProcAddress(user32, "SetProcessDpiAwarenessContext") : nullptr;
-    if (address == nullptr)
-        return;
-    SetContextFunction setContext = nullptr;
-    static_assert(sizeof setContext == sizeof address, "function pointers of one size");
-    std::memcpy(&setContext, &address, sizeof setContext);
-    // Per-monitor v2; refused (harmlessly) when the manifest already decided.
-    setContext(reinterpret_cast<HANDLE>(static_cast<LONG_PTR>(-4)));
-}
-
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
-    HInstance = GetModuleHandleA(nullptr);
-    BecomeDpiAware();
-    // Both live until the process ends: RunProgram never returns.
-    TApplication application;
-    TScreen screen;
-    Application = &application;
-    Screen = &screen;
-    win32::RaiseTimerResolution();
-    INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
-    InitCommonControlsEx(&controls);
+    win32::StartPlatform();
     RunProgram(GuardedProgramMain);
 }

@@ -1,8 +1,9 @@
 // TForm over a top-level window: making and destroying the window and its
-// child controls, geometry (outer and client sizes), showing and hiding, the
-// form's canvas and the invalidate and repaint calls. Message handling is in
-// form_messages.cpp, the paint routine in form_paint.cpp; closing, painting
-// order, input routing and scaling are the platform's common code.
+// child controls, the frame's size and moving the window, showing and hiding,
+// the form's canvas and the invalidate and repaint calls. Message handling is
+// in form_messages.cpp, the paint routine in form_paint.cpp; closing, painting
+// order, input routing, the click rule, outer and client sizes and scaling are
+// the platform's common code.
 #include <algorithm>
 
 #include "platform/win32/native.h"
@@ -57,67 +58,30 @@ void win32::UpdateGeometry(TForm::Native& native) {
     RECT client;
     GetWindowRect(native.window, &outer);
     GetClientRect(native.window, &client);
-    *native.left = outer.left;
-    *native.top = outer.top;
-    *native.width = outer.right - outer.left;
-    *native.height = outer.bottom - outer.top;
-    *native.clientWidth = client.right;
-    *native.clientHeight = client.bottom;
+    FormBackend::WindowPlaced(*native.form, Rect(outer.left, outer.top, outer.right, outer.bottom),
+                              client.right, client.bottom);
 }
 
 TForm::TForm() : native_(std::make_unique<Native>()) {
     native_->form = this;
-    native_->left = &left_;
-    native_->top = &top_;
-    native_->width = &width_;
-    native_->height = &height_;
-    native_->clientWidth = &clientWidth_;
-    native_->clientHeight = &clientHeight_;
 }
 
 TForm::~TForm() {
     DestroyHandle();
 }
 
-void TForm::SetLeft(int Value) {
-    left_ = Value;
-    if (native_->window != nullptr)
-        MoveWindowTo(native_->window, left_, top_);
+int TForm::FrameWidth() const {
+    return FrameSize(native_->window, BorderStyle).cx;
 }
 
-void TForm::SetTop(int Value) {
-    top_ = Value;
-    if (native_->window != nullptr)
-        MoveWindowTo(native_->window, left_, top_);
+int TForm::FrameHeight() const {
+    return FrameSize(native_->window, BorderStyle).cy;
 }
 
-void TForm::SetWidth(int Value) {
-    width_ = Value;
-    native_->clientWidthGiven = false;
-    if (native_->window != nullptr)
-        SizeWindowTo(native_->window, width_, height_);
-}
-
-void TForm::SetHeight(int Value) {
-    height_ = Value;
-    native_->clientHeightGiven = false;
-    if (native_->window != nullptr)
-        SizeWindowTo(native_->window, width_, height_);
-}
-
-void TForm::SetClientWidth(int Value) {
-    clientWidth_ = Value;
-    native_->clientWidthGiven = true;
+void TForm::PlaceWindow() {
     if (native_->window != nullptr) {
-        SizeWindowTo(native_->window, Value + FrameSize(native_->window, BorderStyle).cx, height_);
-    }
-}
-
-void TForm::SetClientHeight(int Value) {
-    clientHeight_ = Value;
-    native_->clientHeightGiven = true;
-    if (native_->window != nullptr) {
-        SizeWindowTo(native_->window, width_, Value + FrameSize(native_->window, BorderStyle).cy);
+        SetWindowPos(native_->window, nullptr, left_, top_, width_, height_,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
     }
 }
 
@@ -133,9 +97,10 @@ HWND TForm::Handle() {
         return native_->window;
 
     // The outer size from whichever of outer and client size the description gave last.
+    SettleSizes();
     const SIZE frame = FrameSize(nullptr, BorderStyle);
-    const int width = native_->clientWidthGiven ? clientWidth_ + frame.cx : width_;
-    const int height = native_->clientHeightGiven ? clientHeight_ + frame.cy : height_;
+    const int width = width_;
+    const int height = height_;
     // A centred form is made where it will be shown: Wine on X without a window manager has
     // been seen to show a window that was moved while hidden at its first place for a moment.
     if (Position == TPosition::poScreenCenter && !native_->shown) {
@@ -153,10 +118,10 @@ HWND TForm::Handle() {
     // The frame may differ from the computed one (the window's own resolution, the
     // system's metrics): make the client size the one asked for.
     const SIZE actualFrame = FrameSize(window, BorderStyle);
-    if ((native_->clientWidthGiven && actualFrame.cx != frame.cx) ||
-        (native_->clientHeightGiven && actualFrame.cy != frame.cy)) {
-        SizeWindowTo(window, native_->clientWidthGiven ? clientWidth_ + actualFrame.cx : width,
-                     native_->clientHeightGiven ? clientHeight_ + actualFrame.cy : height);
+    if ((widthFromClient_ && actualFrame.cx != frame.cx) ||
+        (heightFromClient_ && actualFrame.cy != frame.cy)) {
+        SizeWindowTo(window, widthFromClient_ ? clientWidth_ + actualFrame.cx : width,
+                     heightFromClient_ ? clientHeight_ + actualFrame.cy : height);
     }
     win32::UpdateGeometry(*native_);
 
@@ -291,6 +256,6 @@ void TForm::DestroyHandle() {
     native_->focusedChild = nullptr;
     native_->hasTabStops = false;
     native_->shown = false;
-    native_->leftButtonDown = false;
+    LeftButtonAbandoned();
     native_->buffer.Release();
 }

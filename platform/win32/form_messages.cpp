@@ -74,31 +74,23 @@ void TForm::DefaultHandler(TMessage& Message) {
                          HighSigned(Message.LParam));
             return;
         case WM_LBUTTONDOWN:
-            // A click is a press and a release over the same control (or the form itself);
-            // the capture brings the release here wherever it happens.
-            native_->leftButtonDown = true;
-            native_->pressedControl =
-                    ControlAt(LowSigned(Message.LParam), HighSigned(Message.LParam));
+            // The capture brings the release here wherever it happens (the click rule is the
+            // common code's).
+            LeftButtonWentDown(LowSigned(Message.LParam), HighSigned(Message.LParam));
             SetCapture(window);
             return;
-        case WM_LBUTTONUP: {
-            if (!native_->leftButtonDown)
-                return;
-            native_->leftButtonDown = false;
-            if (GetCapture() == window)
+        case WM_LBUTTONUP:
+            if (GetCapture() == window) {
+                native_->releasingCapture = true;
                 ReleaseCapture();
-            const int x = LowSigned(Message.LParam);
-            const int y = HighSigned(Message.LParam);
-            RECT client;
-            GetClientRect(window, &client);
-            const POINT point = {x, y};
-            if (PtInRect(&client, point) && ControlAt(x, y) == native_->pressedControl)
-                ClickedAt(x, y);
+                native_->releasingCapture = false;
+            }
+            LeftButtonWentUp(LowSigned(Message.LParam), HighSigned(Message.LParam));
             return;
-        }
         case WM_CAPTURECHANGED:
-            if (reinterpret_cast<HWND>(Message.LParam) != window)
-                native_->leftButtonDown = false;
+            // Another window took the pointer between press and release.
+            if (reinterpret_cast<HWND>(Message.LParam) != window && !native_->releasingCapture)
+                LeftButtonAbandoned();
             return;
 
         case WM_KEYDOWN:

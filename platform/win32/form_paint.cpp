@@ -63,7 +63,8 @@ void win32::PaintFormArea(TForm& form, TForm::Native& native, HDC target, const 
     const TRect paintArea = Rect(area.left, area.top, area.right, area.bottom);
     // One layer sets each pixel once and cannot flicker: no buffer needed. Otherwise paint
     // into the buffer; without memory for one, straight onto the window all the same.
-    const bool direct = form.AreaHasOneLayer(paintArea) || !native.buffer.Reserve(width, height);
+    const bool direct =
+            FormBackend::AreaHasOneLayer(form, paintArea) || !native.buffer.Reserve(width, height);
     if (!direct) {
         HDC dc = native.buffer.dc;
         // Client coordinates on the buffer, clipped to the area.
@@ -72,7 +73,7 @@ void win32::PaintFormArea(TForm& form, TForm::Native& native, HDC target, const 
         DeleteObject(clip);
         SetViewportOrgEx(dc, -area.left, -area.top, nullptr);
         canvas.SetHandle(dc);
-        form.PaintClient(canvas, paintArea);
+        FormBackend::PaintClient(form, canvas, paintArea);
         canvas.SetHandle(nullptr);
         SetViewportOrgEx(dc, 0, 0, nullptr);
         BitBlt(target, area.left, area.top, width, height, dc, 0, 0, SRCCOPY);
@@ -80,9 +81,9 @@ void win32::PaintFormArea(TForm& form, TForm::Native& native, HDC target, const 
         const int saved = SaveDC(target);
         IntersectClipRect(target, area.left, area.top, area.right, area.bottom);
         canvas.SetHandle(target);
-        form.PaintClient(canvas, paintArea);
+        FormBackend::PaintClient(form, canvas, paintArea);
         canvas.SetHandle(nullptr);
         RestoreDC(target, saved);
     }
-    form.RunOnPaint();
+    FormBackend::RunOnPaint(form);
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/common/backend.h"
+#include "platform/common/form_backend.h"
 #include "platform/controls.h"
 #include "platform/exceptions.h"
 #include "platform/forms.h"
@@ -58,20 +59,10 @@ struct TForm::Native {
     HWND window = nullptr;
     HDC canvasDC = nullptr;           // GetDC of the window, kept for the window's life
     std::unique_ptr<TCanvas> canvas;  // Canvas(): over canvasDC
-    // The form's geometry fields, kept up to date from the window's size and place.
-    int* left = nullptr;
-    int* top = nullptr;
-    int* width = nullptr;
-    int* height = nullptr;
-    int* clientWidth = nullptr;
-    int* clientHeight = nullptr;
-    bool clientWidthGiven = false;  // the client width, not the outer width, is the one to keep
-    bool clientHeightGiven = false;
-    bool shown = false;                         // placing and first focus done
-    bool leftButtonDown = false;                // a press that may become a click
-    TGraphicControl* pressedControl = nullptr;  // where it went down (null: the form itself)
-    HWND focusedChild = nullptr;  // the child that gets the focus when the form is activated
-    bool hasTabStops = false;     // windowed controls: the message loop navigates between them
+    bool shown = false;               // placing and first focus done
+    bool releasingCapture = false;    // the release of a click gives the capture back
+    HWND focusedChild = nullptr;      // the child that gets the focus when the form is activated
+    bool hasTabStops = false;         // windowed controls: the message loop navigates between them
     PaintBuffer buffer;
 };
 
@@ -111,7 +102,7 @@ void Guarded(Work&& work);
 /// throws nothing.
 void ShowEscapedException(const Exception& error) noexcept;
 
-/// Reads the window's place and sizes into the form's geometry fields.
+/// Reports the window's place and sizes to the form.
 void UpdateGeometry(TForm::Native& native);
 
 // --- Timers (timer.cpp) ---
@@ -121,6 +112,11 @@ void TimerFired(UINT_PTR id);
 // --- Screen (screen.cpp) ---
 /// Makes TScreen ask the system for the screen's size at its next call (the display changed).
 void ForgetScreenSize();
+
+// --- Start (startup.cpp) ---
+/// Sets HInstance, Application and Screen and prepares the process for windows; once, before
+/// anything else of the platform runs.
+void StartPlatform();
 
 // --- Process (application_backend.cpp) ---
 /// Raises the system timer's resolution to 1 ms until EndProcess.
@@ -150,8 +146,6 @@ COLORREF ColorRef(TColor color);
 // --- DPI (dpi.cpp) ---
 /// The system's resolution in pixels per inch.
 int SystemDpi();
-/// The window's resolution, or the system's when the system cannot say.
-int WindowDpi(HWND window);
 /// The outer rectangle for a client rectangle, at the given resolution.
 void AdjustForFrame(RECT& rect, DWORD style, DWORD exStyle, int dpi);
 

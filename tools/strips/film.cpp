@@ -8,6 +8,7 @@
 
 #include "app/preview.h"
 #include "installer/form2.h"
+#include "pictures/picture_resources.h"
 #include "platform/program.h"
 #include "platform/sim/machine.h"
 #include "platform/system.h"
@@ -30,6 +31,7 @@ void StartShow() {
     config.screenHeight = 768;
     config.commandLine = "quorlix1.scr /s";
     machine.Reset(config);
+    AddEmbeddedPictures(machine);
     machine.AddFile(config.exePath, {'M', 'Z', 0x90, 0});
     saver::ResetState();
     Settings::ResetState();
@@ -53,7 +55,7 @@ void RunShow() {
 
 Frame Screen() {
     const sim::Machine& machine = sim::machine();
-    Frame frame(machine.ScreenWidth(), machine.ScreenHeight());
+    Frame frame(machine.Config().screenWidth, machine.Config().screenHeight);
     for (int y = 0; y < frame.height; ++y)
         for (int x = 0; x < frame.width; ++x)
             frame.At(x, y) = machine.Pixel(x, y);

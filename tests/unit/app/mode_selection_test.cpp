@@ -15,7 +15,8 @@ protected:
         for (std::uint64_t t = 1000; t <= 10000; t += 1000) {
             machine.At(t, [this, t] {
                 for (HWND window : machine.TopLevelWindows()) {
-                    if (machine.Window(window)->visible) machine.PostClose(t, window);
+                    if (machine.Window(window)->visible)
+                        machine.PostClose(t, window);
                 }
             });
         }
@@ -24,7 +25,8 @@ protected:
     int Installs() const {
         int count = 0;
         for (const auto& call : machine.recorder().systemParameters) {
-            if (call.action == kSetScreenSaverActive) ++count;
+            if (call.action == kSetScreenSaverActive)
+                ++count;
         }
         return count;
     }
@@ -40,24 +42,25 @@ struct ModeCase {
 
 TEST_F(ModeSelection, FollowsPathAndFirstParameterInTheFixedOrder) {
     const ModeCase cases[] = {
-        {"C:\\Windows\\quorlix1.scr", "quorlix1.scr /s", 0, true, false},
-        {"C:\\Windows\\quorlix1.scr", "quorlix1.scr /S", 0, true, false},
-        {"C:\\Windows\\quorlix1.scr", "quorlix1.scr /S:1", 0, false, false},
-        {"C:\\Windows\\quorlix1.scr", "quorlix1.scr /SX", 0, false, false},
-        {"C:\\Windows\\quorlix1.scr", "quorlix1.scr /s extra", 0, true, false},
-        {"C:\\Windows\\quorlix1.scr", "quorlix1.scr /c", 0, false, true},
-        {"C:\\Windows\\quorlix1.scr", "quorlix1.scr /C", 0, false, true},
-        {"C:\\Windows\\quorlix1.scr", "quorlix1.scr /c:1234", 0, false, true},
-        {"C:\\Windows\\quorlix1.scr", "quorlix1.scr X/CX", 0, false, true},
-        {"C:\\Windows\\quorlix1.scr", "quorlix1.scr /p/c", 0, false, true},  // "/C" is tested before "/P"
-        {"C:\\Windows\\quorlix1.scr", "quorlix1.scr /P:1234", 0, false, false},
-        {"C:\\Windows\\quorlix1.scr", "quorlix1.scr", 0, false, false},
-        {"C:\\Windows\\quorlix1.scr", "quorlix1.scr \"\"", 0, false, false},
-        {"C:\\Apps\\Install.exe", "Install.exe", 1, false, false},
-        {"C:\\APPS\\INSTALL.EXE", "INSTALL.EXE", 1, false, false},
-        {"C:\\EXE\\Install.exe", "Install.exe", 2, false, false},
-        {"C:\\exe\\quorlix1.scr", "quorlix1.scr /s", 1, true, false},
-        {"C:\\Apps\\Install.exe", "Install.exe /c", 1, false, true},
+            {"C:\\Windows\\quorlix1.scr", "quorlix1.scr /s", 0, true, false},
+            {"C:\\Windows\\quorlix1.scr", "quorlix1.scr /S", 0, true, false},
+            {"C:\\Windows\\quorlix1.scr", "quorlix1.scr /S:1", 0, false, false},
+            {"C:\\Windows\\quorlix1.scr", "quorlix1.scr /SX", 0, false, false},
+            {"C:\\Windows\\quorlix1.scr", "quorlix1.scr /s extra", 0, true, false},
+            {"C:\\Windows\\quorlix1.scr", "quorlix1.scr /c", 0, false, true},
+            {"C:\\Windows\\quorlix1.scr", "quorlix1.scr /C", 0, false, true},
+            {"C:\\Windows\\quorlix1.scr", "quorlix1.scr /c:1234", 0, false, true},
+            {"C:\\Windows\\quorlix1.scr", "quorlix1.scr X/CX", 0, false, true},
+            {"C:\\Windows\\quorlix1.scr", "quorlix1.scr /p/c", 0, false,
+             true},  // "/C" is tested before "/P"
+            {"C:\\Windows\\quorlix1.scr", "quorlix1.scr /P:1234", 0, false, false},
+            {"C:\\Windows\\quorlix1.scr", "quorlix1.scr", 0, false, false},
+            {"C:\\Windows\\quorlix1.scr", "quorlix1.scr \"\"", 0, false, false},
+            {"C:\\Apps\\Install.exe", "Install.exe", 1, false, false},
+            {"C:\\APPS\\INSTALL.EXE", "INSTALL.EXE", 1, false, false},
+            {"C:\\EXE\\Install.exe", "Install.exe", 2, false, false},
+            {"C:\\exe\\quorlix1.scr", "quorlix1.scr /s", 1, true, false},
+            {"C:\\Apps\\Install.exe", "Install.exe /c", 1, false, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.exePath) + " | " + c.commandLine);
@@ -105,7 +108,8 @@ TEST_F(ModeSelection, TheFirstInstanceHoldsTheMarkerWhileItRuns) {
     StartAs("C:\\Windows\\quorlix1.scr", "quorlix1.scr /s");
     bool held = false;
     machine.At(500, [&] {
-        held = machine.NamedObjectExists("SimpleSaverSemaphore") && machine.OpenKernelHandles() == 1;
+        held = machine.NamedObjectExists("SimpleSaverSemaphore") &&
+               machine.OpenKernelHandles() == 1;
         machine.PostKeyDown(500, 'A');
     });
     EXPECT_EQ(RunProgram(), 0);

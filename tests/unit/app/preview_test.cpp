@@ -19,7 +19,8 @@ protected:
         const TRect place = Rect(300, 200, 300 + width, 200 + height);
         const HWND probe = machine.CreateHostWindow(place, visible);
         sim::MachineConfig config = machine.Config();
-        config.commandLine = "quorlix1.scr /p " + std::to_string(reinterpret_cast<std::intptr_t>(probe));
+        config.commandLine =
+                "quorlix1.scr /p " + std::to_string(reinterpret_cast<std::intptr_t>(probe));
         StartMachine(config);
         const HWND host = machine.CreateHostWindow(place, visible);
         EXPECT_EQ(host, probe);
@@ -44,7 +45,8 @@ TEST_F(Preview, DrawsTheTopLeftOfThePictureUnscaledIntoTheHost) {
         matches = true;
         for (int y = 0; y < 112; ++y) {
             for (int x = 0; x < 152; ++x) {
-                matches = matches && machine.Pixel(client.Left + x, client.Top + y) == expected.At(x, y);
+                matches = matches &&
+                          machine.Pixel(client.Left + x, client.Top + y) == expected.At(x, y);
             }
         }
     });
@@ -90,8 +92,9 @@ TEST_F(Preview, WaitsForAHiddenHostAndSleepsBetweenDraws) {
     EXPECT_LE(copies.size(), 10000u / PreviewPause + 1);
     EXPECT_GE(copies.size(), 10000u / PreviewPause / 2);
     const auto& sleeps = machine.recorder().sleeps;
-    EXPECT_TRUE(std::all_of(sleeps.begin(), sleeps.end(),
-                            [](const sim::SleepRecord& s) { return s.milliseconds == PreviewPause; }));
+    EXPECT_TRUE(std::all_of(sleeps.begin(), sleeps.end(), [](const sim::SleepRecord& s) {
+        return s.milliseconds == PreviewPause;
+    }));
 }
 
 TEST_F(Preview, AHostThatIsHiddenAndShownAgainDoesNotBringItBack) {
@@ -117,8 +120,8 @@ TEST_F(Preview, ASecondParameterThatIsNoNumberIsAnApplicationError) {
         const auto& box = machine.recorder().messageBoxes[0];
         EXPECT_EQ(box.caption, "Application Error");
         EXPECT_EQ(box.text, std::string(commandLine).find("abc") != std::string::npos
-                                ? "'abc' is not a valid integer value."
-                                : "'' is not a valid integer value.");
+                                    ? "'abc' is not a valid integer value."
+                                    : "'' is not a valid integer value.");
         EXPECT_TRUE(machine.recorder().copyRects.empty());
     }
 }

@@ -1,5 +1,7 @@
-// TBitmap and BitBlt: pixels in memory, a device context that copies land in,
-// and block copies between device contexts.
+// The simulation's side of block copies: what it records, the operations it refuses (the program
+// copies with SRCCOPY only, so the simulation takes nothing else), the desktop's device context
+// over the machine's screen. What bitmaps and BitBlt promise is pinned by the contract tests
+// (tests/contract/bitmap_test.cpp), on both backends.
 #include <gtest/gtest.h>
 
 #include "platform/graphics.h"
@@ -10,35 +12,17 @@ namespace {
 
 class Bitmaps : public platform_test::PlatformTest {
 protected:
-    /// A width by height bitmap whose pixels all differ (tag makes two bitmaps differ too).
-    static std::unique_ptr<TBitmap> Coded(int width, int height, int tag) {
+    static std::unique_ptr<TBitmap> Plain(int width, int height) {
         auto bitmap = std::make_unique<TBitmap>();
         bitmap->SetSize(width, height);
-        TCanvas* canvas = bitmap->Canvas();
-        for (int y = 0; y < height; ++y) {
-            for (int x = 0; x < width; ++x) {
-                canvas->BrushColor = static_cast<TColor>(tag << 16 | y << 8 | x);
-                canvas->FillRect(Rect(x, y, x + 1, y + 1));
-            }
-        }
         return bitmap;
     }
 };
 
-TEST_F(Bitmaps, BitBltCopiesOneFourByFourBlockUnchanged) {
-    auto source = Coded(16, 16, 1);
-    auto dest = Coded(16, 16, 2);
-    auto before = Coded(16, 16, 2);
-    EXPECT_NE(
-            BitBlt(dest->Canvas()->Handle(), 4, 8, 4, 4, source->Canvas()->Handle(), 4, 8, SRCCOPY),
-            0);
-    for (int y = 0; y < 16; ++y) {
-        for (int x = 0; x < 16; ++x) {
-            const bool inBlock = x >= 4 && x < 8 && y >= 8 && y < 12;
-            const TBitmap& expected = inBlock ? *source : *before;
-            EXPECT_EQ(dest->Pixels().At(x, y), expected.Pixels().At(x, y)) << x << "," << y;
-        }
-    }
+TEST_F(Bitmaps, BitBltIsRecordedWithBothDeviceContexts) {
+    auto source = Plain(16, 16);
+    auto dest = Plain(16, 16);
+    BitBlt(dest->Canvas()->Handle(), 4, 8, 4, 4, source->Canvas()->Handle(), 4, 8, SRCCOPY);
     EXPECT_EQ(m.recorder().bitBltCount, 1u);
     ASSERT_EQ(m.recorder().bitBlts.size(), 1u);
     const auto& blit = m.recorder().bitBlts[0];
@@ -49,125 +33,28 @@ TEST_F(Bitmaps, BitBltCopiesOneFourByFourBlockUnchanged) {
             std::vector<int>({4, 8, 4, 4, 4, 8}));
 }
 
-struct BlitCase {
-    const char* what;
-    int x, y, sourceX, sourceY;
-    int copied;  // pixels of the destination that change
-};
-
-TEST_F(Bitmaps, BitBltIsClippedToBothSurfaces) {
-    const BlitCase cases[] = {
-            {"inside", 0, 0, 0, 0, 16},
-            {"destination past the right edge", 14, 0, 0, 0, 8},
-            {"destination past the corner", 14, 14, 0, 0, 4},
-            {"destination before the top-left corner", -2, -2, 2, 2, 4},
-            {"source past the corner", 0, 0, 14, 14, 4},
-            {"source wholly outside", 0, 0, 100, 100, 0},
-            {"destination wholly outside", -100, 0, 0, 0, 0},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        auto source = Coded(16, 16, 1);
-        auto dest = Coded(16, 16, 2);
-        auto before = Coded(16, 16, 2);
-        BitBlt(dest->Canvas()->Handle(), c.x, c.y, 4, 4, source->Canvas()->Handle(), c.sourceX,
-               c.sourceY, SRCCOPY);
-        int changed = 0;
-        for (int y = 0; y < 16; ++y) {
-            for (int x = 0; x < 16; ++x) {
-                if (dest->Pixels().At(x, y) == before->Pixels().At(x, y))
-                    continue;
-                ++changed;
-                EXPECT_EQ(dest->Pixels().At(x, y),
-                          source->Pixels().At(x - c.x + c.sourceX, y - c.y + c.sourceY));
-            }
-        }
-        EXPECT_EQ(changed, c.copied);
-    }
-}
-
-TEST_F(Bitmaps, BitBltWithinOneBitmapCopiesTheOldPixels) {
-    auto bitmap = Coded(8, 1, 1);
-    auto before = Coded(8, 1, 1);
-    BitBlt(bitmap->Canvas()->Handle(), 1, 0, 6, 1, bitmap->Canvas()->Handle(), 0, 0, SRCCOPY);
-    for (int x = 1; x < 7; ++x)
-        EXPECT_EQ(bitmap->Pixels().At(x, 0), before->Pixels().At(x - 1, 0)) << x;
-}
-
-TEST_F(Bitmaps, BitBltRefusesOtherOperationsAndUnknownContexts) {
-    auto source = Coded(4, 4, 1);
-    auto dest = Coded(4, 4, 2);
+TEST_F(Bitmaps, BitBltRefusesOtherOperationsAndCountsWithoutRecording) {
+    auto source = Plain(4, 4);
+    auto dest = Plain(4, 4);
     EXPECT_EQ(BitBlt(dest->Canvas()->Handle(), 0, 0, 4, 4, source->Canvas()->Handle(), 0, 0,
                      0x00EE0086),
               0);
     EXPECT_EQ(BitBlt(nullptr, 0, 0, 4, 4, source->Canvas()->Handle(), 0, 0, SRCCOPY), 0);
-    EXPECT_EQ(BitBlt(dest->Canvas()->Handle(), 0, 0, 4, 4, nullptr, 0, 0, SRCCOPY), 0);
-    EXPECT_EQ(m.recorder().bitBltCount, 3u);
+    EXPECT_EQ(m.recorder().bitBltCount, 2u);
     m.recorder().recordBitBlts = false;
     BitBlt(dest->Canvas()->Handle(), 0, 0, 4, 4, source->Canvas()->Handle(), 0, 0, SRCCOPY);
-    EXPECT_EQ(m.recorder().bitBlts.size(), 3u);
-    EXPECT_EQ(m.recorder().bitBltCount, 4u);
+    EXPECT_EQ(m.recorder().bitBlts.size(), 2u);
+    EXPECT_EQ(m.recorder().bitBltCount, 3u);
 }
 
-TEST_F(Bitmaps, AssignTakesTheGraphicsPixelsAtItsOwnSize) {
-    auto source = Coded(5, 3, 1);
-    TBitmap copy;
-    copy.SetSize(100, 100);
-    copy.Assign(source.get());
-    ASSERT_EQ(copy.Width(), 5);
-    ASSERT_EQ(copy.Height(), 3);
-    for (int y = 0; y < 3; ++y) {
-        for (int x = 0; x < 5; ++x)
-            EXPECT_EQ(copy.Pixels().At(x, y), source->Pixels().At(x, y));
-    }
-    copy.Assign(nullptr);
-    EXPECT_EQ(copy.Width(), 0);
-    EXPECT_EQ(copy.Height(), 0);
-}
-
-TEST_F(Bitmaps, SetSizeKeepsThePixelsThatStayAndBlackensNewOnes) {
-    auto bitmap = Coded(4, 4, 1);
-    const std::uint32_t corner = bitmap->Pixels().At(1, 1);
-    bitmap->SetSize(6, 2);
-    EXPECT_EQ(bitmap->Pixels().At(1, 1), corner);
-    EXPECT_EQ(bitmap->Pixels().At(5, 0), 0u);
-    EXPECT_EQ(bitmap->Pixels().Stride, 6);
-}
-
-TEST_F(Bitmaps, TheCanvasDeviceContextStaysWithTheBitmapThroughResizes) {
-    TBitmap bitmap;
-    const HDC dc = bitmap.Canvas()->Handle();
-    ASSERT_NE(dc, nullptr);
-    EXPECT_EQ(bitmap.Canvas()->Handle(), dc);
-    auto source = Coded(4, 4, 1);
-    bitmap.Assign(source.get());
-    EXPECT_EQ(bitmap.Canvas()->Handle(), dc);
-    auto other = Coded(4, 4, 2);
-    BitBlt(dc, 0, 0, 4, 4, other->Canvas()->Handle(), 0, 0, SRCCOPY);
-    EXPECT_EQ(bitmap.Pixels().At(3, 3), other->Pixels().At(3, 3));
-}
-
-TEST_F(Bitmaps, CloneIsAnIndependentCopy) {
-    auto bitmap = Coded(3, 3, 1);
-    auto clone = bitmap->Clone();
-    ASSERT_EQ(clone->Width(), 3);
-    EXPECT_EQ(clone->Pixels().At(2, 2), bitmap->Pixels().At(2, 2));
-    bitmap->Canvas()->BrushColor = clBlack;
-    bitmap->Canvas()->FillRect(Rect(0, 0, 3, 3));
-    EXPECT_NE(clone->Pixels().At(2, 2), 0u);
-}
-
-TEST_F(Bitmaps, TheDesktopDeviceContextReadsAndWritesTheScreen) {
+TEST_F(Bitmaps, TheDesktopDeviceContextIsTheMachinesScreenUntilReleased) {
     m.FillScreen(Rect(10, 10, 14, 14), 0xABCDEF);
     const HDC desktop = GetWindowDC(GetDesktopWindow());
-    auto bitmap = Coded(4, 4, 1);
+    auto bitmap = Plain(4, 4);
     BitBlt(bitmap->Canvas()->Handle(), 0, 0, 4, 4, desktop, 10, 10, SRCCOPY);
     EXPECT_EQ(bitmap->Pixels().At(3, 3), 0xABCDEFu);
-    auto source = Coded(4, 4, 2);
-    BitBlt(desktop, 100, 200, 4, 4, source->Canvas()->Handle(), 0, 0, SRCCOPY);
-    EXPECT_EQ(m.Pixel(103, 203), source->Pixels().At(3, 3));
     EXPECT_EQ(ReleaseDC(GetDesktopWindow(), desktop), 1);
-    BitBlt(desktop, 0, 0, 4, 4, source->Canvas()->Handle(), 0, 0, SRCCOPY);
+    BitBlt(desktop, 0, 0, 4, 4, bitmap->Canvas()->Handle(), 0, 0, SRCCOPY);
     EXPECT_EQ(m.Pixel(0, 0), sim::kDesktopColour);  // a released device context draws nothing
 }
 

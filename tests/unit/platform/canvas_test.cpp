@@ -1,10 +1,9 @@
-// TCanvas: lines with the initial pen, copies between canvases with StretchBlt's
-// rules, huge scaled pictures, text and fills; all clipped to the surface.
+// The simulation's side of drawing: the calls it records, text drawn as boxes that tests can
+// find, copies and stretches on its screen with huge or inverted rectangles, a canvas without a
+// device context. What a canvas promises is pinned by the contract tests
+// (tests/contract/canvas_test.cpp), on both backends.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <set>
-#include <utility>
 #include <vector>
 
 #include "platform/graphics.h"
@@ -22,106 +21,14 @@ protected:
     static std::unique_ptr<TBitmap> Filled(int width, int height, std::uint32_t colour) {
         auto bitmap = std::make_unique<TBitmap>();
         bitmap->SetSize(width, height);
-        Fill(*bitmap, [colour](int, int) { return colour; });
+        TCanvas* canvas = bitmap->Canvas();
+        // TColor is 0x00BBGGRR.
+        canvas->BrushColor = static_cast<TColor>(((colour & 0xFF) << 16) | (colour & 0xFF00) |
+                                                 ((colour >> 16) & 0xFF));
+        canvas->FillRect(Rect(0, 0, width, height));
         return bitmap;
     }
-    /// Sets every pixel of a bitmap from f(x, y) through its canvas (1 by 1 fills).
-    template <class F>
-    static void Fill(TBitmap& bitmap, F f) {
-        TCanvas* canvas = bitmap.Canvas();
-        for (int y = 0; y < bitmap.Height(); ++y) {
-            for (int x = 0; x < bitmap.Width(); ++x) {
-                const std::uint32_t p = f(x, y);
-                // TColor is 0x00BBGGRR.
-                canvas->BrushColor =
-                        static_cast<TColor>(((p & 0xFF) << 16) | (p & 0xFF00) | ((p >> 16) & 0xFF));
-                canvas->FillRect(Rect(x, y, x + 1, y + 1));
-            }
-        }
-    }
-    static std::set<std::pair<int, int>> BlackPixels(const TBitmap& bitmap) {
-        std::set<std::pair<int, int>> black;
-        const PixelView view = bitmap.Pixels();
-        for (int y = 0; y < view.Height; ++y) {
-            for (int x = 0; x < view.Width; ++x) {
-                if (view.At(x, y) == kBlack)
-                    black.insert({x, y});
-            }
-        }
-        return black;
-    }
-    static std::uint32_t Source(int x, int y) {
-        return static_cast<std::uint32_t>(0x100000 * (x + 1) + 0x10 * (y + 1));
-    }
 };
-
-struct LineCase {
-    const char* what;
-    int x0, y0, x1, y1;
-    std::set<std::pair<int, int>> painted;  // on a 10 by 10 surface
-};
-
-TEST_F(Canvas, LineToPaintsUpToButNotTheEndPoint) {
-    const LineCase cases[] = {
-            {"right", 1, 1, 5, 1, {{1, 1}, {2, 1}, {3, 1}, {4, 1}}},
-            {"left", 5, 1, 1, 1, {{5, 1}, {4, 1}, {3, 1}, {2, 1}}},
-            {"down", 2, 0, 2, 3, {{2, 0}, {2, 1}, {2, 2}}},
-            {"up", 2, 3, 2, 0, {{2, 3}, {2, 2}, {2, 1}}},
-            {"diagonal", 0, 0, 3, 3, {{0, 0}, {1, 1}, {2, 2}}},
-            {"one step", 4, 4, 5, 4, {{4, 4}}},
-            {"no length", 4, 4, 4, 4, {}},
-            {"clipped at the left and right",
-             -5,
-             7,
-             15,
-             7,
-             {{0, 7}, {1, 7}, {2, 7}, {3, 7}, {4, 7}, {5, 7}, {6, 7}, {7, 7}, {8, 7}, {9, 7}}},
-            {"ending one past the bottom edge",
-             9,
-             5,
-             9,
-             10,
-             {{9, 5}, {9, 6}, {9, 7}, {9, 8}, {9, 9}}},
-            {"starting one before the top-left corner", -1, -1, 2, 2, {{0, 0}, {1, 1}}},
-            {"wholly outside", -5, -5, -1, 20, {}},
-            {"steep, rounding half up", 0, 0, 1, 4, {{0, 0}, {0, 1}, {1, 2}, {1, 3}}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        auto bitmap = Filled(10, 10, kWhite);
-        bitmap->Canvas()->MoveTo(c.x0, c.y0);
-        bitmap->Canvas()->LineTo(c.x1, c.y1);
-        EXPECT_EQ(BlackPixels(*bitmap), c.painted);
-    }
-}
-
-TEST_F(Canvas, HugeCoordinatesAreClippedCheaply) {
-    auto bitmap = Filled(10, 10, kWhite);
-    const auto start = std::chrono::steady_clock::now();
-    bitmap->Canvas()->MoveTo(-2000000000, 3);
-    bitmap->Canvas()->LineTo(2000000000, 3);
-    bitmap->Canvas()->MoveTo(-2000000000, -2000000000);
-    bitmap->Canvas()->LineTo(2000000000, 2000000000);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
-    const auto black = BlackPixels(*bitmap);
-    for (int x = 0; x < 10; ++x) {
-        EXPECT_TRUE(black.count({x, 3})) << x;
-        EXPECT_TRUE(black.count({x, x})) << x;
-    }
-}
-
-TEST_F(Canvas, ThePenIsBlackOnAnyBrushAndFollowsTheLastPoint) {
-    auto bitmap = Filled(10, 10, 0x123456);
-    TCanvas* canvas = bitmap->Canvas();
-    canvas->BrushColor = clWhite;
-    canvas->MoveTo(0, 0);
-    canvas->LineTo(3, 0);
-    canvas->LineTo(3, 3);  // continues from (3, 0), which the first line left unpainted
-    const auto black = BlackPixels(*bitmap);
-    EXPECT_EQ(black,
-              (std::set<std::pair<int, int>>{{0, 0}, {1, 0}, {2, 0}, {3, 0}, {3, 1}, {3, 2}}));
-    EXPECT_EQ(bitmap->Pixels().At(3, 3), 0x123456u);
-}
 
 TEST_F(Canvas, LinesAreRecordedWithTheirTarget) {
     TForm* form = MakeForm();
@@ -146,76 +53,6 @@ TEST_F(Canvas, LinesAreRecordedWithTheirTarget) {
     EXPECT_EQ(m.recorder().lineCount, 3u);
 }
 
-struct CopyCase {
-    const char* what;
-    TRect dest;
-    TRect source;
-    // Expected destination pixel -> source pixel (x, y), or (-1, -1) for untouched.
-    std::vector<std::pair<std::pair<int, int>, std::pair<int, int>>> expected;
-};
-
-TEST_F(Canvas, CopyRectFollowsStretchBltRules) {
-    const std::pair<int, int> untouched{-1, -1};
-    const CopyCase cases[] = {
-            {"equal sizes",
-             Rect(2, 2, 6, 6),
-             Rect(0, 0, 4, 4),
-             {{{2, 2}, {0, 0}}, {{5, 5}, {3, 3}}, {{6, 6}, untouched}, {{1, 2}, untouched}}},
-            {"both inverted: no mirror",
-             Rect(4, 4, 0, 0),
-             Rect(4, 4, 0, 0),
-             {{{0, 0}, {0, 0}}, {{3, 3}, {3, 3}}, {{4, 4}, untouched}}},
-            {"destination inverted across: mirrored",
-             Rect(4, 0, 0, 4),
-             Rect(0, 0, 4, 4),
-             {{{0, 0}, {3, 0}}, {{3, 0}, {0, 0}}, {{1, 2}, {2, 2}}, {{4, 0}, untouched}}},
-            {"source inverted down: mirrored",
-             Rect(0, 0, 4, 4),
-             Rect(0, 4, 4, 0),
-             {{{0, 0}, {0, 3}}, {{0, 3}, {0, 0}}}},
-            {"zero width copies nothing",
-             Rect(0, 0, 0, 4),
-             Rect(0, 0, 4, 4),
-             {{{0, 0}, untouched}}},
-            {"zero source height copies nothing",
-             Rect(0, 0, 4, 4),
-             Rect(0, 2, 4, 2),
-             {{{0, 0}, untouched}}},
-            {"destination off the surface",
-             Rect(100, 100, 104, 104),
-             Rect(0, 0, 4, 4),
-             {{{7, 7}, untouched}}},
-            {"source off the surface leaves the destination",
-             Rect(0, 0, 4, 4),
-             Rect(100, 0, 104, 4),
-             {{{0, 0}, untouched}}},
-            {"source partly off the surface",
-             Rect(0, 0, 4, 1),
-             Rect(6, 0, 10, 1),
-             {{{0, 0}, {6, 0}}, {{1, 0}, {7, 0}}, {{2, 0}, untouched}}},
-            {"enlarged twice, nearest pixel",
-             Rect(0, 0, 8, 8),
-             Rect(0, 0, 4, 4),
-             {{{0, 0}, {0, 0}}, {{1, 1}, {0, 0}}, {{2, 3}, {1, 1}}, {{7, 7}, {3, 3}}}},
-            {"shrunk to half, nearest pixel",
-             Rect(0, 0, 4, 4),
-             Rect(0, 0, 8, 8),
-             {{{0, 0}, {1, 1}}, {{3, 3}, {7, 7}}}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        auto source = std::make_unique<TBitmap>();
-        source->SetSize(8, 8);
-        Fill(*source, Source);
-        auto dest = Filled(8, 8, kWhite);
-        dest->Canvas()->CopyRect(c.dest, source->Canvas(), c.source);
-        for (const auto& [at, from] : c.expected) {
-            const std::uint32_t want = from == untouched ? kWhite : Source(from.first, from.second);
-            EXPECT_EQ(dest->Pixels().At(at.first, at.second), want) << at.first << "," << at.second;
-        }
-    }
-}
-
 TEST_F(Canvas, CopyRectIsRecordedWithBothDeviceContexts) {
     auto source = Filled(4, 4, kWhite);
     auto dest = Filled(4, 4, kWhite);
@@ -229,7 +66,30 @@ TEST_F(Canvas, CopyRectIsRecordedWithBothDeviceContexts) {
     EXPECT_EQ(copy.sourceKind, sim::DcKind::Memory);
 }
 
-TEST_F(Canvas, HugeAndInvertedCopiesOnTheScreenAreSafeAndCheap) {
+// Which pixel a scaled copy takes is GDI's own; the simulation takes the one under each centre.
+TEST_F(Canvas, ScaledCopiesTakeThePixelUnderEachCentre) {
+    auto source = std::make_unique<TBitmap>();
+    source->SetSize(8, 8);
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 8; ++x) {
+            source->Canvas()->BrushColor = static_cast<TColor>(0x10 * (x + 1) + 0x1000 * (y + 1));
+            source->Canvas()->FillRect(Rect(x, y, x + 1, y + 1));
+        }
+    }
+    const auto at = [&](int x, int y) { return source->Pixels().At(x, y); };
+    auto enlarged = Filled(8, 8, kWhite);
+    enlarged->Canvas()->CopyRect(Rect(0, 0, 8, 8), source->Canvas(), Rect(0, 0, 4, 4));
+    EXPECT_EQ(enlarged->Pixels().At(1, 1), at(0, 0));
+    EXPECT_EQ(enlarged->Pixels().At(2, 3), at(1, 1));
+    EXPECT_EQ(enlarged->Pixels().At(7, 7), at(3, 3));
+    auto shrunk = Filled(8, 8, kWhite);
+    shrunk->Canvas()->CopyRect(Rect(0, 0, 4, 4), source->Canvas(), Rect(0, 0, 8, 8));
+    EXPECT_EQ(shrunk->Pixels().At(0, 0), at(1, 1));
+    EXPECT_EQ(shrunk->Pixels().At(3, 3), at(7, 7));
+    EXPECT_EQ(shrunk->Pixels().At(4, 4), kWhite);
+}
+
+TEST_F(Canvas, HugeAndInvertedCopiesOnTheScreenAreSafe) {
     TForm* form = MakeForm();
     form->SetWidth(1024);
     form->SetHeight(768);
@@ -237,7 +97,6 @@ TEST_F(Canvas, HugeAndInvertedCopiesOnTheScreenAreSafeAndCheap) {
     TCanvas desktop;
     desktop.SetHandle(GetWindowDC(GetDesktopWindow()));
     m.FillScreen(Rect(0, 0, 1024, 768), 0x445566);
-    const auto start = std::chrono::steady_clock::now();
     const TRect rects[] = {Rect(0, 768, 800, 600),
                            Rect(256, 384, 800, 600),
                            Rect(0, 600, 800, 600),
@@ -248,28 +107,22 @@ TEST_F(Canvas, HugeAndInvertedCopiesOnTheScreenAreSafeAndCheap) {
         form->Canvas()->CopyRect(r, &desktop, r);
     form->Canvas()->CopyRect(Rect(-100000, -100000, 100000, 100000), &desktop,
                              Rect(0, 0, 1024, 768));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
     EXPECT_EQ(m.Pixel(0, 0), 0x445566u);
     EXPECT_EQ(m.Pixel(1023, 767), 0x445566u);
 }
 
-// The stretch rule itself: stretch_test.cpp.
-
-TEST_F(Canvas, AHugeStretchDrawCostsNoMoreThanTheScreen) {
+TEST_F(Canvas, StretchDrawsAreRecordedWithTheirRectangles) {
     TForm* form = MakeForm();
-    form->SetWidth(1024);
-    form->SetHeight(768);
     form->Show();
     auto picture = Filled(16, 12, 0x808000);
-    const auto start = std::chrono::steady_clock::now();
     form->Canvas()->StretchDraw(Rect(-50000, -50000, 50000, 50000), picture.get());
-    form->Canvas()->StretchDraw(Rect(-2000000000, -2000000000, 2000000000, 2000000000),
-                                picture.get());
     form->Canvas()->StretchDraw(Rect(5000, 5000, 100000, 100000), picture.get());
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    const auto& draws = m.recorder().stretchDraws;
+    ASSERT_EQ(draws.size(), 2u);
+    EXPECT_EQ(draws[0].rect, Rect(-50000, -50000, 50000, 50000));
+    EXPECT_EQ(draws[1].graphicWidth, 16);
+    EXPECT_EQ(draws[1].graphicHeight, 12);
     EXPECT_EQ(m.Pixel(0, 0), 0x808000u);
-    EXPECT_EQ(m.Pixel(1023, 767), 0x808000u);
-    EXPECT_EQ(m.recorder().stretchDraws.size(), 3u);
 }
 
 TEST_F(Canvas, TextIsDrawnAsBoxesInTheFontColourOnTheBrush) {
@@ -292,19 +145,6 @@ TEST_F(Canvas, TextIsDrawnAsBoxesInTheFontColourOnTheBrush) {
     EXPECT_EQ(text.box, Rect(2, 3, 20, 14));
     EXPECT_EQ(text.fontColour, kBlack);
     EXPECT_EQ(text.brushColour, kWhite);
-}
-
-TEST_F(Canvas, FillRectUsesTheBrushAndIgnoresInvertedRectangles) {
-    auto bitmap = Filled(4, 4, kWhite);
-    TCanvas* canvas = bitmap->Canvas();
-    canvas->BrushColor = static_cast<TColor>(0x0000FF);  // red in TColor order
-    canvas->FillRect(Rect(3, 3, 1, 1));
-    EXPECT_EQ(bitmap->Pixels().At(2, 2), kWhite);
-    canvas->FillRect(Rect(1, 1, 3, 3));
-    EXPECT_EQ(bitmap->Pixels().At(1, 1), 0xFF0000u);
-    EXPECT_EQ(bitmap->Pixels().At(3, 3), kWhite);
-    canvas->FillRect(Rect(-100, -100, 100, 100));
-    EXPECT_EQ(bitmap->Pixels().At(3, 3), 0xFF0000u);
 }
 
 TEST_F(Canvas, ACanvasWithoutADeviceContextDrawsNothing) {

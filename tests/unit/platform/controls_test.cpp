@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/common/form_backend.h"
 #include "platform_fixture.h"
 
 namespace {
@@ -57,7 +58,7 @@ TEST_F(Controls, EditTextReadsBackAsSetBeforeAndAfterTheWindowExists) {
     EXPECT_EQ(form->First->Text(), " 42");
     m.SetEditText(form->Second->Handle(), "typed");
     EXPECT_EQ(form->Second->Text(), "typed");
-    form->DestroyHandle();
+    FormBackend::DestroyHandle(*form);
     EXPECT_EQ(form->Second->Text(), "typed");  // kept when the window goes
 }
 

@@ -1,6 +1,7 @@
-// Installation calls over the machine's files: the Windows directory,
-// CopyFileA with its errors, WritePrivateProfileStringA's ini model and
-// SystemParametersInfoA's screen-saver switch.
+// Installation calls over the machine's files: the configured Windows and current directories,
+// folders that refuse writes, the ini model, SystemParametersInfoA's screen-saver switch. What
+// the file calls promise is pinned by the contract tests (tests/contract/files_test.cpp), on
+// both backends.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -103,6 +104,8 @@ struct IniCase {
     const char* after;
 };
 
+// The simulation's exact text; Windows' own text may differ in the spelling of a replaced key and
+// blanks around names (tests/contract/README.md), the entries agree.
 TEST_F(Files, WritePrivateProfileStringKeepsTheRestOfTheFile) {
     const IniCase cases[] = {
             {"new file", nullptr, "[boot]\r\nSCRNSAVE.EXE=quorlix1.scr\r\n"},

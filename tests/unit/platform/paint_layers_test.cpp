@@ -2,6 +2,7 @@
 // the area must cover all of it.
 #include <gtest/gtest.h>
 
+#include "platform/common/form_backend.h"
 #include "platform/forms.h"
 #include "platform/graphics.h"
 #include "platform/sim/test_support.h"
@@ -30,18 +31,22 @@ class PaintLayers : public sim::MachineTest {};
 
 TEST_F(PaintLayers, OnlyAnAreaCoveredByTheTopmostPainterHasOneLayer) {
     LayeredForm form;
-    EXPECT_FALSE(form.AreaHasOneLayer(Rect(60, 60, 100, 100)));  // the picture holds nothing yet
+    EXPECT_FALSE(FormBackend::AreaHasOneLayer(
+            form, Rect(60, 60, 100, 100)));  // the picture holds nothing yet
     TBitmap bitmap;
     bitmap.SetSize(8, 8);
     form.Picture->Picture()->Assign(&bitmap);
-    EXPECT_TRUE(form.AreaHasOneLayer(Rect(60, 60, 100, 100)));   // the empty image above draws nothing
-    EXPECT_TRUE(form.AreaHasOneLayer(Rect(50, 50, 250, 150)));   // exactly the picture
-    EXPECT_FALSE(form.AreaHasOneLayer(Rect(40, 60, 100, 100)));  // background beside it
-    EXPECT_FALSE(form.AreaHasOneLayer(Rect(0, 0, 400, 300)));
-    EXPECT_TRUE(form.AreaHasOneLayer(Rect(300, 10, 350, 30)));   // a label fills its bounds
-    EXPECT_FALSE(form.AreaHasOneLayer(Rect(200, 200, 220, 220)));  // only background
+    EXPECT_TRUE(FormBackend::AreaHasOneLayer(
+            form, Rect(60, 60, 100, 100)));  // the empty image above draws nothing
+    EXPECT_TRUE(FormBackend::AreaHasOneLayer(form, Rect(50, 50, 250, 150)));  // exactly the picture
+    EXPECT_FALSE(
+            FormBackend::AreaHasOneLayer(form, Rect(40, 60, 100, 100)));  // background beside it
+    EXPECT_FALSE(FormBackend::AreaHasOneLayer(form, Rect(0, 0, 400, 300)));
+    EXPECT_TRUE(FormBackend::AreaHasOneLayer(form,
+                                             Rect(300, 10, 350, 30)));  // a label fills its bounds
+    EXPECT_FALSE(FormBackend::AreaHasOneLayer(form, Rect(200, 200, 220, 220)));  // only background
     form.Picture->Stretch = false;  // drawn at its own size: its bounds may show background
-    EXPECT_FALSE(form.AreaHasOneLayer(Rect(60, 60, 100, 100)));
+    EXPECT_FALSE(FormBackend::AreaHasOneLayer(form, Rect(60, 60, 100, 100)));
 }
 
 }  // namespace

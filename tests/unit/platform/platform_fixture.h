@@ -8,21 +8,12 @@
 
 #include "platform/forms.h"
 #include "platform/sim/test_support.h"
+#include "tests/contract/support/plain_form.h"
 
 namespace platform_test {
 
-/// A form without a frame at (0, 0) with a 200 by 100 client area, hidden until shown.
-class PlainForm : public TForm {
-public:
-    PlainForm() {
-        BorderStyle = TBorderStyle::bsNone;
-        SetLeft(0);
-        SetTop(0);
-        SetClientWidth(200);
-        SetClientHeight(100);
-        SetColor(clWhite);
-    }
-};
+/// A form without a frame at (0, 0) with a white 200 by 100 client area, hidden until shown.
+using PlainForm = contract::PlainForm;
 
 class PlatformTest : public sim::MachineTest {
 protected:

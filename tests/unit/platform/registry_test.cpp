@@ -1,5 +1,8 @@
-// TRegistry's rules: opening with and without creating, read and full access,
-// reading integers by type and size, writing, and every error message.
+// TRegistry where access is refused: read access when full access is refused, keys that cannot
+// be opened, a hive that refuses new keys. The simulation models these refusals; Wine does not
+// enforce registry access rights, so they are reasoned from the documentation of RegOpenKeyEx and
+// RegCreateKeyEx and tested here only. Everything else TRegistry promises is pinned by the
+// contract tests (tests/contract/registry_test.cpp), on both backends.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -12,96 +15,6 @@ namespace {
 const char* const kKey = "Software\\quorlix1";
 
 class Registry : public sim::MachineTest {};
-
-struct ReadCase {
-    const char* what;
-    std::optional<sim::RegistryValue> stored;  // none: the value is missing
-    std::optional<int> value;                  // none: an error is expected
-    const char* message;
-};
-
-std::vector<std::uint8_t> Bytes(std::initializer_list<int> values) {
-    std::vector<std::uint8_t> bytes;
-    for (int v : values)
-        bytes.push_back(static_cast<std::uint8_t>(v));
-    return bytes;
-}
-
-std::vector<std::uint8_t> Text(const std::string& text) {
-    std::vector<std::uint8_t> bytes(text.begin(), text.end());
-    bytes.push_back(0);
-    return bytes;
-}
-
-TEST_F(Registry, ReadIntegerByTypeAndSize) {
-    const ReadCase cases[] = {
-            {"dword 5", sim::RegistryValue{sim::kRegDword, Bytes({5, 0, 0, 0})}, 5, ""},
-            {"dword -5", sim::RegistryValue{sim::kRegDword, Bytes({0xFB, 0xFF, 0xFF, 0xFF})}, -5,
-             ""},
-            {"dword 0x12345678",
-             sim::RegistryValue{sim::kRegDword, Bytes({0x78, 0x56, 0x34, 0x12})}, 0x12345678, ""},
-            {"missing", std::nullopt, std::nullopt, "Failed to get data for 'delay'"},
-            {"text \"7\", 2 bytes", sim::RegistryValue{sim::kRegSz, Text("7")}, std::nullopt,
-             "Invalid data type for 'delay'"},
-            {"text \"100\", 4 bytes", sim::RegistryValue{sim::kRegSz, Text("100")}, std::nullopt,
-             "Invalid data type for 'delay'"},
-            {"text \"1000\", 5 bytes", sim::RegistryValue{sim::kRegSz, Text("1000")}, std::nullopt,
-             "Failed to get data for 'delay'"},
-            {"empty text, 1 byte", sim::RegistryValue{sim::kRegSz, Text("")}, std::nullopt,
-             "Invalid data type for 'delay'"},
-            {"binary, 4 bytes", sim::RegistryValue{sim::kRegBinary, Bytes({1, 2, 3, 4})},
-             std::nullopt, "Invalid data type for 'delay'"},
-            {"binary, 0 bytes", sim::RegistryValue{sim::kRegBinary, {}}, std::nullopt,
-             "Invalid data type for 'delay'"},
-            {"binary, 8 bytes",
-             sim::RegistryValue{sim::kRegBinary, Bytes({1, 2, 3, 4, 5, 6, 7, 8})}, std::nullopt,
-             "Failed to get data for 'delay'"},
-            {"dword type, 8 bytes",
-             sim::RegistryValue{sim::kRegDword, Bytes({1, 0, 0, 0, 0, 0, 0, 0})}, std::nullopt,
-             "Failed to get data for 'delay'"},
-            {"big-endian dword type", sim::RegistryValue{5, Bytes({0, 0, 0, 5})}, std::nullopt,
-             "Invalid data type for 'delay'"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        m.Reset();
-        m.CreateRegistryKey(kKey);
-        if (c.stored)
-            m.SetRegistryValue(kKey, "delay", c.stored->type, c.stored->data);
-        TRegistry registry;
-        ASSERT_TRUE(registry.OpenKey(kKey, false));
-        if (c.value) {
-            EXPECT_EQ(registry.ReadInteger("delay"), *c.value);
-            continue;
-        }
-        try {
-            registry.ReadInteger("delay");
-            ADD_FAILURE() << "no error raised";
-        } catch (const ERegistryException& error) {
-            EXPECT_EQ(error.Message, c.message);
-        }
-    }
-}
-
-TEST_F(Registry, NamesOfKeysAndValuesIgnoreCase) {
-    m.SetRegistryDword(kKey, "Delay", 7);
-    TRegistry registry;
-    ASSERT_TRUE(registry.OpenKey("SOFTWARE\\QUORLIX1", false));
-    EXPECT_EQ(registry.ReadInteger("DELAY"), 7);
-    EXPECT_EQ(registry.ReadInteger("delay"), 7);
-}
-
-TEST_F(Registry, TheMessageNamesTheValueAsAsked) {
-    m.CreateRegistryKey(kKey);
-    TRegistry registry;
-    ASSERT_TRUE(registry.OpenKey(kKey, false));
-    try {
-        registry.ReadInteger("scaling");
-        FAIL() << "no error raised";
-    } catch (const ERegistryException& error) {
-        EXPECT_EQ(error.Message, "Failed to get data for 'scaling'");
-    }
-}
 
 struct OpenCase {
     const char* what;
@@ -158,60 +71,6 @@ TEST_F(Registry, OpenKeyAccessAndCreation) {
             EXPECT_FALSE(m.GetRegistryValue(kKey, "scaling").has_value());
         }
     }
-}
-
-TEST_F(Registry, CreatingMakesTheMissingParentKeys) {
-    TRegistry registry;
-    ASSERT_TRUE(registry.OpenKey("Software\\a\\b", true));
-    EXPECT_TRUE(m.RegistryKeyExists("Software"));
-    EXPECT_TRUE(m.RegistryKeyExists("Software\\a"));
-    EXPECT_TRUE(m.RegistryKeyExists("software\\A\\B"));
-}
-
-TEST_F(Registry, AFailedOpenLeavesTheOpenKeyOpen) {
-    m.SetRegistryDword(kKey, "delay", 4);
-    TRegistry registry;
-    ASSERT_TRUE(registry.OpenKey(kKey, false));
-    EXPECT_FALSE(registry.OpenKey("Software\\missing", false));
-    EXPECT_EQ(registry.ReadInteger("delay"), 4);
-}
-
-TEST_F(Registry, WithoutAnOpenKeyReadsAndWritesFail) {
-    m.SetRegistryDword(kKey, "delay", 4);
-    TRegistry registry;
-    EXPECT_THROW(registry.ReadInteger("delay"), ERegistryException);
-    try {
-        registry.WriteInteger("delay", 3);
-        FAIL() << "no error raised";
-    } catch (const ERegistryException& error) {
-        EXPECT_EQ(error.Message, "Failed to set data for 'delay'");
-    }
-    ASSERT_TRUE(registry.OpenKey(kKey, false));
-    registry.CloseKey();
-    try {
-        registry.ReadInteger("delay");
-        FAIL() << "no error raised";
-    } catch (const ERegistryException& error) {
-        EXPECT_EQ(error.Message, "Failed to get data for 'delay'");
-    }
-    EXPECT_EQ(m.RegistryDword(kKey, "delay"), 4);
-}
-
-TEST_F(Registry, WritesStoreDwordsAndTextsReplacingOtherTypes) {
-    m.SetRegistryString(kKey, "delay", "7");
-    TRegistry registry;
-    ASSERT_TRUE(registry.OpenKey(kKey, false));
-    registry.WriteInteger("delay", -3);
-    const auto delay = m.GetRegistryValue(kKey, "delay");
-    ASSERT_TRUE(delay.has_value());
-    EXPECT_EQ(delay->type, sim::kRegDword);
-    EXPECT_EQ(delay->data, Bytes({0xFD, 0xFF, 0xFF, 0xFF}));
-    EXPECT_EQ(registry.ReadInteger("delay"), -3);
-    registry.WriteString("name", "abc");
-    const auto name = m.GetRegistryValue(kKey, "name");
-    ASSERT_TRUE(name.has_value());
-    EXPECT_EQ(name->type, sim::kRegSz);
-    EXPECT_EQ(name->data, Text("abc"));
 }
 
 TEST_F(Registry, AReadOnlyKeyRefusesTextWritesToo) {

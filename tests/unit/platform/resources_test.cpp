@@ -1,8 +1,8 @@
-// The module's resources: the picture set found by name without regard to
-// case, loaded, locked, sized and freed; hidden or replaced resources.
+// The simulation's resources: only those the test adds, replaced or removed while the program
+// runs, the calls recorded. What resources promise is pinned by the contract tests
+// (tests/contract/resources_test.cpp), on both backends.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 
 #include "platform/system.h"
@@ -14,73 +14,56 @@ namespace {
 class Resources : public platform_test::PlatformTest {
 protected:
     /// The bytes of a resource, or empty when it cannot be found.
-    static std::vector<std::uint8_t> Load(const char* name, const char* type = "JPEG") {
-        const HRSRC found = FindResourceA(HInstance, name, type);
+    static std::vector<std::uint8_t> Load(const char* name, HMODULE module = HInstance) {
+        const HRSRC found = FindResourceA(module, name, "JPEG");
         if (found == nullptr)
             return {};
-        const HGLOBAL loaded = LoadResource(HInstance, found);
+        const HGLOBAL loaded = LoadResource(module, found);
         const auto* bytes = static_cast<const std::uint8_t*>(LockResource(loaded));
-        const DWORD size = SizeofResource(HInstance, found);
+        const DWORD size = SizeofResource(module, found);
         std::vector<std::uint8_t> copy(bytes, bytes + size);
         FreeResource(loaded);
         return copy;
     }
 };
 
-TEST_F(Resources, EveryPictureIsFoundWhateverTheCaseOfItsName) {
-    std::vector<std::string> names;
-    for (char c = 'a'; c <= 's'; ++c)
-        names.push_back(std::string(1, c));
-    names.push_back("cpl");
-    for (const std::string& name : names) {
-        for (const std::string& asked : {name, UpperCase(name)}) {
-            const auto bytes = Load(asked.c_str());
-            ASSERT_GT(bytes.size(), 2u) << asked;
-            EXPECT_EQ(bytes[0], 0xFF) << asked;  // a JPEG's start-of-image marker
-            EXPECT_EQ(bytes[1], 0xD8) << asked;
-        }
-    }
-    EXPECT_FALSE(Load("a", "jpeg").empty());
+TEST_F(Resources, AFreshMachineHasOnlyTheResourcesTheTestAdds) {
+    EXPECT_TRUE(Load("a").empty());
+    m.AddResource("a", {0xFF, 0xD8, 1});
+    EXPECT_EQ(Load("A"), (std::vector<std::uint8_t>{0xFF, 0xD8, 1}));
+    m.Reset();
+    EXPECT_TRUE(Load("a").empty());
 }
 
-TEST_F(Resources, OtherNamesAndTypesAreNotFound) {
-    EXPECT_TRUE(Load("t").empty());
-    EXPECT_TRUE(Load("").empty());
-    EXPECT_TRUE(Load("a", "BITMAP").empty());
-    EXPECT_EQ(FindResourceA(HInstance, reinterpret_cast<LPCSTR>(static_cast<std::uintptr_t>(1)),
-                            "JPEG"),
-              nullptr);
-    EXPECT_EQ(FindResourceA(reinterpret_cast<HMODULE>(static_cast<std::uintptr_t>(0x1234)), "a",
-                            "JPEG"),
-              nullptr);
+TEST_F(Resources, ReplacedAndRemovedResources) {
+    m.AddResource("b", {1});
+    m.AddResource("c", {2});
+    m.RemoveResource("B");
+    EXPECT_TRUE(Load("b").empty());
+    EXPECT_EQ(Load("c"), std::vector<std::uint8_t>{2});
+    const HRSRC found = FindResourceA(HInstance, "c", "JPEG");
+    const auto* held =
+            static_cast<const std::uint8_t*>(LockResource(LoadResource(HInstance, found)));
+    m.AddResource("C", {3, 4});
+    EXPECT_EQ(Load("c"), (std::vector<std::uint8_t>{3, 4}));
+    EXPECT_EQ(held[0], 2);  // what the program holds stays as it was
 }
 
-TEST_F(Resources, TheBytesStayReadableAfterFreeResource) {
-    const HRSRC found = FindResourceA(HInstance, "cpl", "JPEG");
-    ASSERT_NE(found, nullptr);
-    const HGLOBAL loaded = LoadResource(HInstance, found);
-    const void* bytes = LockResource(loaded);
-    const DWORD size = SizeofResource(HInstance, found);
-    std::vector<std::uint8_t> before(static_cast<const std::uint8_t*>(bytes),
-                                     static_cast<const std::uint8_t*>(bytes) + size);
-    EXPECT_EQ(FreeResource(loaded), 0);
-    EXPECT_EQ(std::memcmp(bytes, before.data(), size), 0);
+TEST_F(Resources, AnotherModulesResourcesAreNotFound) {
+    m.AddResource("a", {1});
+    EXPECT_TRUE(Load("a", reinterpret_cast<HMODULE>(static_cast<std::uintptr_t>(0x1234))).empty());
+    EXPECT_FALSE(Load("a", nullptr).empty());  // the null module is the running one
+}
+
+TEST_F(Resources, TheCallsAreRecordedWithTheNamesAsStored) {
+    m.AddResource("cpl", {1, 2});
+    Load("cpl");
     std::vector<std::string> calls;
     for (const auto& record : m.recorder().resources)
         calls.push_back(record.call + " " + record.name);
     EXPECT_EQ(calls,
               (std::vector<std::string>{"FindResourceA cpl", "LoadResource CPL", "LockResource CPL",
                                         "SizeofResource CPL", "FreeResource CPL"}));
-}
-
-TEST_F(Resources, HiddenAndReplacedResources) {
-    m.HideResource("b");
-    EXPECT_TRUE(Load("B").empty());
-    EXPECT_FALSE(Load("c").empty());
-    m.ReplaceResource("C", {1, 2, 3});
-    EXPECT_EQ(Load("c"), (std::vector<std::uint8_t>{1, 2, 3}));
-    m.Reset();
-    EXPECT_FALSE(Load("b").empty());
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
-// Named semaphores: creating or opening in one step, ERROR_ALREADY_EXISTS,
-// another process's object, failures, closing handles.
+// The simulation's named objects: what it keeps of them, another process's object, creation made
+// to fail, handles given back at the process's end. What semaphores promise is pinned by the
+// contract tests (tests/contract/semaphore_test.cpp), on both backends.
 #include <gtest/gtest.h>
 
 #include "platform/winapi.h"
@@ -11,26 +12,15 @@ const char* const kName = "SimpleSaverSemaphore";
 
 class Semaphores : public platform_test::PlatformTest {};
 
-bool PositiveAsInt32(HANDLE handle) {
-    return static_cast<std::int32_t>(
-                   static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(handle))) > 0;
-}
-
-TEST_F(Semaphores, TheFirstCreatesAndTheSecondOpens) {
+TEST_F(Semaphores, TheMachineKeepsANamedObjectWhileAHandleIsOpen) {
     const HANDLE first = CreateSemaphoreA(nullptr, 0, 1, kName);
-    EXPECT_TRUE(PositiveAsInt32(first));
-    EXPECT_EQ(GetLastError(), 0u);
-    EXPECT_TRUE(m.NamedObjectExists(kName));
     const HANDLE second = CreateSemaphoreA(nullptr, 0, 1, kName);
-    EXPECT_TRUE(PositiveAsInt32(second));
-    EXPECT_NE(second, first);
-    EXPECT_EQ(GetLastError(), ERROR_ALREADY_EXISTS);
-    EXPECT_EQ(m.OpenKernelHandles(), 2);
-    EXPECT_NE(CloseHandle(second), 0);
     EXPECT_TRUE(m.NamedObjectExists(kName));
-    EXPECT_NE(CloseHandle(first), 0);
+    EXPECT_EQ(m.OpenKernelHandles(), 2);
+    CloseHandle(second);
+    EXPECT_TRUE(m.NamedObjectExists(kName));
+    CloseHandle(first);
     EXPECT_FALSE(m.NamedObjectExists(kName));
-    EXPECT_EQ(CloseHandle(first), 0);
 }
 
 TEST_F(Semaphores, AnotherInstancesSemaphoreIsOpened) {
@@ -44,19 +34,11 @@ TEST_F(Semaphores, AnotherInstancesSemaphoreIsOpened) {
     EXPECT_FALSE(m.NamedObjectExists(kName));
 }
 
-TEST_F(Semaphores, NamesAreCaseSensitive) {
-    m.HoldSemaphoreElsewhere(kName);
-    CreateSemaphoreA(nullptr, 0, 1, "simplesaversemaphore");
-    EXPECT_EQ(GetLastError(), 0u);
-}
-
 TEST_F(Semaphores, CreationCanFail) {
     m.SetSemaphoreCreationFails(true);
     EXPECT_EQ(CreateSemaphoreA(nullptr, 0, 1, kName), nullptr);
     EXPECT_NE(GetLastError(), ERROR_ALREADY_EXISTS);
     EXPECT_FALSE(m.NamedObjectExists(kName));
-    m.SetSemaphoreCreationFails(false);
-    EXPECT_EQ(CreateSemaphoreA(nullptr, 2, 1, kName), nullptr);  // initial count above the maximum
 }
 
 TEST_F(Semaphores, TheProcessEndClosesItsHandles) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/common/form_backend.h"
 #include "platform/winapi.h"
 #include "platform_fixture.h"
 
@@ -171,7 +172,7 @@ TEST_F(Windows, HidingShowsTheDesktopAgainAndDestroyingRemovesTheWindow) {
     EXPECT_EQ(IsWindowVisible(window), 0);
     EXPECT_NE(IsWindow(window), 0);
     EXPECT_EQ(m.ActiveWindow(), nullptr);
-    form->DestroyHandle();
+    FormBackend::DestroyHandle(*form);
     EXPECT_EQ(IsWindow(window), 0);
     EXPECT_FALSE(form->HandleAllocated());
 }

@@ -15,13 +15,19 @@ protected:
     // Which transition ran in the last event, told by its pauses.
     Transition RanTransition() const {
         const auto& sleeps = machine.recorder().sleeps;
-        if (sleeps.empty()) return Transition::None;
+        if (sleeps.empty())
+            return Transition::None;
         switch (sleeps.front().milliseconds) {
-            case 10: return Transition::Fan;
-            case 30: return Transition::Grid;
-            case 7: return Transition::Sweep;
-            case 20: return Transition::Dissolve;
-            default: return Transition::None;
+            case 10:
+                return Transition::Fan;
+            case 30:
+                return Transition::Grid;
+            case 7:
+                return Transition::Sweep;
+            case 20:
+                return Transition::Dissolve;
+            default:
+                return Transition::None;
         }
     }
 
@@ -29,7 +35,8 @@ protected:
     std::string PictureBroughtIn() const {
         const auto& calls = machine.recorder().resources;
         for (auto it = calls.rbegin(); it != calls.rend(); ++it) {
-            if (it->call == "FindResourceA") return it->name;
+            if (it->call == "FindResourceA")
+                return it->name;
         }
         return "";
     }
@@ -39,7 +46,8 @@ TEST_F(Cycle, SeventySixEventsBringEveryPictureByEveryTransition) {
     SetUpShow();
     machine.recorder().recordLines = false;
     machine.recorder().recordBitBlts = false;
-    const Transition order[] = {Transition::Fan, Transition::Grid, Transition::Sweep, Transition::Dissolve};
+    const Transition order[] = {Transition::Fan, Transition::Grid, Transition::Sweep,
+                                Transition::Dissolve};
     for (int k = 1; k <= 76; ++k) {
         SCOPED_TRACE(testing::Message() << "event " << k);
         machine.recorder().Clear();
@@ -57,7 +65,8 @@ TEST_F(Cycle, SeventySixEventsBringEveryPictureByEveryTransition) {
 
 TEST_F(Cycle, ADissolveLeavesTheWipeCountersAsTheyWere) {
     SetUpShow();
-    for (int k = 1; k <= 3; ++k) Event();
+    for (int k = 1; k <= 3; ++k)
+        Event();
     const int progress = saver::Progress, column = saver::GridColumn, row = saver::GridRow;
     Event();
     EXPECT_EQ(saver::Progress, progress);
@@ -74,10 +83,10 @@ struct CaptureCase {
 
 TEST_F(Cycle, TheCaptureCopyTakesItsRectanglesUnchanged) {
     const CaptureCase cases[] = {
-        {1024, 768, 100, Rect(0, 768, 800, 600)},
-        {1024, 768, 50, Rect(256, 384, 800, 600)},
-        {800, 600, 100, Rect(0, 600, 800, 600)},
-        {1280, 1024, 100, Rect(0, 1024, 800, 600)},
+            {1024, 768, 100, Rect(0, 768, 800, 600)},
+            {1024, 768, 50, Rect(256, 384, 800, 600)},
+            {800, 600, 100, Rect(0, 600, 800, 600)},
+            {1280, 1024, 100, Rect(0, 1024, 800, 600)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " at " << c.scaling);
@@ -88,7 +97,8 @@ TEST_F(Cycle, TheCaptureCopyTakesItsRectanglesUnchanged) {
         EXPECT_EQ(copy.dest, c.rect);
         EXPECT_EQ(copy.source, c.rect);
         EXPECT_EQ(copy.destKind, sim::DcKind::Client);
-        EXPECT_TRUE(copy.sourceKind == sim::DcKind::Window || copy.sourceKind == sim::DcKind::Screen);
+        EXPECT_TRUE(copy.sourceKind == sim::DcKind::Window ||
+                    copy.sourceKind == sim::DcKind::Screen);
         EXPECT_LE(copy.time, machine.recorder().sleeps.front().time);  // before the wipe
         EXPECT_EQ(saver::CaptureRect, c.rect);
     }
@@ -96,13 +106,15 @@ TEST_F(Cycle, TheCaptureCopyTakesItsRectanglesUnchanged) {
 
 TEST_F(Cycle, AFailedDissolveLeavesThePhaseClimbingAndNothingRunsAfter) {
     SetUpShow();
-    for (int k = 1; k <= 3; ++k) Event();
-    machine.HideResource("E");  // the dissolve of event 4 cannot load "e"
+    for (int k = 1; k <= 3; ++k)
+        Event();
+    machine.RemoveResource("E");  // the dissolve of event 4 cannot load "e"
     EXPECT_THROW(Event(), Exception);
     EXPECT_EQ(saver::Phase, 4);
     EXPECT_EQ(saver::PictureNumber, 5);
     machine.recorder().Clear();
-    for (int k = 5; k <= 8; ++k) Event();
+    for (int k = 5; k <= 8; ++k)
+        Event();
     EXPECT_EQ(saver::Phase, 8);
     EXPECT_EQ(machine.recorder().lineCount, 0u);
     EXPECT_TRUE(machine.recorder().sleeps.empty());
@@ -129,7 +141,7 @@ TEST_F(Cycle, AnErrorInsideTheShowIsReportedAndTheShowGoesOnStanding) {
     StoreSettings(3, 100);
     machine.recorder().recordLines = false;
     machine.recorder().recordBitBlts = false;
-    machine.HideResource("C");  // the second event cannot bring in "c"
+    machine.RemoveResource("C");  // the second event cannot bring in "c"
     EXPECT_EQ(RunShowAndInspect(40000, [] {}), 0);
     ASSERT_EQ(machine.recorder().messageBoxes.size(), 1u);
     EXPECT_EQ(machine.recorder().messageBoxes[0].caption, "quorlix1");

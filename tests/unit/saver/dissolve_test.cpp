@@ -13,11 +13,11 @@ class Dissolve : public ShowTest {};
 TEST_F(Dissolve, BlockOrderBeforeTheShuffleIsRowOrder) {
     saver::FillBlockOrderByRows();
     const auto& order = saver::BlockOrder;
-    EXPECT_EQ(order[0], 0);            // x 0, y 0
-    EXPECT_EQ(order[1], 1000);         // x 4, y 0
-    EXPECT_EQ(order[255], 255000);     // x 1020, y 0
-    EXPECT_EQ(order[256], 1);          // x 0, y 4
-    EXPECT_EQ(order[49151], 255191);   // x 1020, y 764
+    EXPECT_EQ(order[0], 0);           // x 0, y 0
+    EXPECT_EQ(order[1], 1000);        // x 4, y 0
+    EXPECT_EQ(order[255], 255000);    // x 1020, y 0
+    EXPECT_EQ(order[256], 1);         // x 0, y 4
+    EXPECT_EQ(order[49151], 255191);  // x 1020, y 764
 }
 
 TEST_F(Dissolve, ShuffleKeepsEveryCodeOnceAndFollowsTheSeed) {
@@ -68,14 +68,14 @@ TEST_F(Dissolve, UpdatesTheScreenEighteenTimesOnItsSchedule) {
                                     18000, 24000, 30000, 36000, 42000, 46800, 48600, 49050, 49152};
     for (std::size_t u = 0; u < 18; ++u) {
         EXPECT_EQ(rec.sleeps[u].milliseconds, 20u);
-        const auto copied = static_cast<std::size_t>(
-            std::count_if(rec.bitBlts.begin(), rec.bitBlts.end(),
-                          [&](const sim::BitBltRecord& b) { return b.time <= rec.sleeps[u].time; }));
+        const auto copied = static_cast<std::size_t>(std::count_if(
+                rec.bitBlts.begin(), rec.bitBlts.end(),
+                [&](const sim::BitBltRecord& b) { return b.time <= rec.sleeps[u].time; }));
         EXPECT_EQ(copied, expected[u]) << "update " << u + 1;
     }
-    const auto explicitPaints = std::count_if(rec.paints.begin(), rec.paints.end(), [](const sim::PaintRecord& p) {
-        return p.kind == sim::PaintKind::Explicit;
-    });
+    const auto explicitPaints = std::count_if(
+            rec.paints.begin(), rec.paints.end(),
+            [](const sim::PaintRecord& p) { return p.kind == sim::PaintKind::Explicit; });
     EXPECT_EQ(explicitPaints, 18);
     for (const auto& blit : rec.bitBlts) {
         ASSERT_EQ(blit.width, 4);
@@ -87,11 +87,12 @@ TEST_F(Dissolve, UpdatesTheScreenEighteenTimesOnItsSchedule) {
 }
 
 TEST(RefreshPeriod, BoundsBelongToTheLowerRange) {
-    const std::pair<int, int> cases[] = {{1, 150},     {500, 150},   {501, 1500},  {5000, 1500},
-                                         {5001, 2500}, {10000, 2500}, {10001, 6000}, {45000, 6000},
+    const std::pair<int, int> cases[] = {{1, 150},      {500, 150},    {501, 1500},   {5000, 1500},
+                                         {5001, 2500},  {10000, 2500}, {10001, 6000}, {45000, 6000},
                                          {45001, 1800}, {48000, 1800}, {48001, 600},  {48900, 600},
-                                         {48901, 150}, {49152, 150}};
-    for (const auto& [n, period] : cases) EXPECT_EQ(saver::RefreshPeriod(n), period) << n;
+                                         {48901, 150},  {49152, 150}};
+    for (const auto& [n, period] : cases)
+        EXPECT_EQ(saver::RefreshPeriod(n), period) << n;
 }
 
 TEST_F(Dissolve, EndsWithTheNewPictureEverywhereAndTheTimerRunningAgain) {
@@ -105,7 +106,8 @@ TEST_F(Dissolve, EndsWithTheNewPictureEverywhereAndTheTimerRunningAgain) {
     ASSERT_EQ(oldPixels.Width, 1024);
     ASSERT_EQ(oldPixels.Height, 768);
     for (int y = 0; y < 768; ++y) {
-        for (int x = 0; x < 1024; ++x) ASSERT_EQ(oldPixels.At(x, y), newPixels.At(x, y)) << x << "," << y;
+        for (int x = 0; x < 1024; ++x)
+            ASSERT_EQ(oldPixels.At(x, y), newPixels.At(x, y)) << x << "," << y;
     }
     EXPECT_TRUE(saver::Form1->Timer1->Enabled());
     // Stopped for the block loop, started again after it.
@@ -120,11 +122,13 @@ TEST_F(Dissolve, TwoDissolvesCopyTheBlocksInTheSameOrder) {
     SetUpShow();
     saver::Form1->Dissolve();
     std::vector<std::pair<int, int>> first;
-    for (const auto& b : machine.recorder().bitBlts) first.emplace_back(b.x, b.y);
+    for (const auto& b : machine.recorder().bitBlts)
+        first.emplace_back(b.x, b.y);
     machine.recorder().Clear();
     saver::Form1->Dissolve();
     std::vector<std::pair<int, int>> second;
-    for (const auto& b : machine.recorder().bitBlts) second.emplace_back(b.x, b.y);
+    for (const auto& b : machine.recorder().bitBlts)
+        second.emplace_back(b.x, b.y);
     EXPECT_EQ(first, second);
 }
 

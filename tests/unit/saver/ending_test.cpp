@@ -15,20 +15,29 @@ struct MouseCase {
 
 TEST_F(Ending, SidewaysMovementOfMoreThanFivePixelsEnds) {
     const MouseCase cases[] = {
-        {{100}, false},          {{100, 105}, false}, {{100, 95}, false}, {{100, 106}, true},
-        {{100, 94}, true},       {{500}, false},      {{100, 103, 105, 100, 95}, false},
-        {{0, 6}, true},          {{-3, 2}, false},    {{-3, 3}, true},
+            {{100}, false},
+            {{100, 105}, false},
+            {{100, 95}, false},
+            {{100, 106}, true},
+            {{100, 94}, true},
+            {{500}, false},
+            {{100, 103, 105, 100, 95}, false},
+            {{0, 6}, true},
+            {{-3, 2}, false},
+            {{-3, 3}, true},
     };
     for (const auto& c : cases) {
         SetUpShow();
-        for (int x : c.moves) saver::Form1->Image1MouseMove(saver::Form1->Image1, 0, x, 50);
+        for (int x : c.moves)
+            saver::Form1->Image1MouseMove(saver::Form1->Image1, 0, x, 50);
         EXPECT_EQ(Application->Terminated(), c.ends) << testing::PrintToString(c.moves);
     }
 }
 
 TEST_F(Ending, VerticalMovementAloneNeverEnds) {
     SetUpShow();
-    for (int y = 0; y < 768; y += 50) saver::Form1->Image1MouseMove(saver::Form1, 0, 200, y);
+    for (int y = 0; y < 768; y += 50)
+        saver::Form1->Image1MouseMove(saver::Form1, 0, 200, y);
     EXPECT_FALSE(Application->Terminated());
 }
 
@@ -52,19 +61,25 @@ struct InputCase {
 
 TEST_F(Ending, ClicksAndKeysThroughTheMessageLoop) {
     const InputCase cases[] = {
-        {"left click on the picture", [](sim::Machine& m) { m.PostClick(500, 600, 500); }, true},
-        {"left click on the background", [](sim::Machine& m) { m.PostClick(500, 100, 100); }, true},
-        {"right click", [](sim::Machine& m) { m.PostClick(500, 600, 500, sim::MouseButton::Right); }, false},
-        {"middle click", [](sim::Machine& m) { m.PostClick(500, 600, 500, sim::MouseButton::Middle); }, false},
-        {"click inside Image2", [](sim::Machine& m) { m.PostClick(500, 150, 40); }, false},
-        {"moves inside Image2", [](sim::Machine& m) {
-             m.PostMouseMove(500, 130, 40);
-             m.PostMouseMove(600, 180, 40);
-         }, false},
-        {"a letter", [](sim::Machine& m) { m.PostKeyDown(500, 'A'); }, true},
-        {"shift alone", [](sim::Machine& m) { m.PostKeyDown(500, sim::kVkShift); }, true},
-        {"alt alone", [](sim::Machine& m) { m.PostKeyDown(500, sim::kVkMenu); }, true},
-        {"F10", [](sim::Machine& m) { m.PostKeyDown(500, sim::kVkF10); }, true},
+            {"left click on the picture", [](sim::Machine& m) { m.PostClick(500, 600, 500); },
+             true},
+            {"left click on the background", [](sim::Machine& m) { m.PostClick(500, 100, 100); },
+             true},
+            {"right click",
+             [](sim::Machine& m) { m.PostClick(500, 600, 500, sim::MouseButton::Right); }, false},
+            {"middle click",
+             [](sim::Machine& m) { m.PostClick(500, 600, 500, sim::MouseButton::Middle); }, false},
+            {"click inside Image2", [](sim::Machine& m) { m.PostClick(500, 150, 40); }, false},
+            {"moves inside Image2",
+             [](sim::Machine& m) {
+                 m.PostMouseMove(500, 130, 40);
+                 m.PostMouseMove(600, 180, 40);
+             },
+             false},
+            {"a letter", [](sim::Machine& m) { m.PostKeyDown(500, 'A'); }, true},
+            {"shift alone", [](sim::Machine& m) { m.PostKeyDown(500, sim::kVkShift); }, true},
+            {"alt alone", [](sim::Machine& m) { m.PostKeyDown(500, sim::kVkMenu); }, true},
+            {"F10", [](sim::Machine& m) { m.PostKeyDown(500, sim::kVkF10); }, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.description);

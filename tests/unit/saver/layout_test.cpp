@@ -15,18 +15,16 @@ class Layout : public ProgramTest {};
 
 TEST_F(Layout, PlacesThePictureAsTheRuleSays) {
     const LayoutCase cases[] = {
-        {1024, 768, 100, 1024, 768, 0, 0},
-        {1024, 768, 50, 512, 384, 256, 154},
-        {1280, 1024, 100, 1280, 1024, 0, 0},
-        {1280, 1024, 50, 640, 512, 320, 205},
-        {1024, 768, 55, 563, 422, 230, 138},   // left 230.5 goes to even
-        {1366, 768, 75, 1024, 576, 171, 77},   // width 1024.5 goes to even
-        {1280, 800, 64, 819, 513, 230, 115},   // height exactly 512.5, computed just above
-        {1024, 768, 150, 1536, 1152, -256, -154},
-        {800, 600, 75, 600, 450, 100, 60},
+            {1024, 768, 100, 1024, 768, 0, 0},        {1024, 768, 50, 512, 384, 256, 154},
+            {1280, 1024, 100, 1280, 1024, 0, 0},      {1280, 1024, 50, 640, 512, 320, 205},
+            {1024, 768, 55, 563, 422, 230, 138},  // left 230.5 goes to even
+            {1366, 768, 75, 1024, 576, 171, 77},  // width 1024.5 goes to even
+            {1280, 800, 64, 819, 513, 230, 115},  // height exactly 512.5, computed just above
+            {1024, 768, 150, 1536, 1152, -256, -154}, {800, 600, 75, 600, 450, 100, 60},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.screenWidth << "x" << c.screenHeight << " at " << c.scaling);
+        SCOPED_TRACE(testing::Message()
+                     << c.screenWidth << "x" << c.screenHeight << " at " << c.scaling);
         StartAs("C:\\Windows\\quorlix1.scr", "quorlix1.scr /s", c.screenWidth, c.screenHeight);
         StoreSettings(10, c.scaling);
         TRect placed;
@@ -49,8 +47,8 @@ struct StrideCase {
 
 TEST(Strides, RoundHalvesToEven) {
     const StrideCase cases[] = {
-        {1024, 256, 85}, {1280, 320, 107}, {1366, 342, 114}, {1362, 340, 114},
-        {1350, 338, 112}, {800, 200, 67},  {796, 199, 66},   {1152, 288, 96},
+            {1024, 256, 85},  {1280, 320, 107}, {1366, 342, 114}, {1362, 340, 114},
+            {1350, 338, 112}, {800, 200, 67},   {796, 199, 66},   {1152, 288, 96},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(saver::RayStepFor(c.screenWidth), c.rayStep) << c.screenWidth;

@@ -19,10 +19,11 @@ TEST_F(SetUp, WithoutAKeyUsesTheDefaultsAndWritesNothing) {
     StartShow();
     std::uint32_t interval = 0;
     TRect placed;
-    EXPECT_EQ(RunShowAndInspect(100, [&] {
-                  interval = saver::Form1->Timer1->Interval();
-                  placed = saver::Form1->Image1->BoundsRect();
-              }),
+    EXPECT_EQ(RunShowAndInspect(100,
+                                [&] {
+                                    interval = saver::Form1->Timer1->Interval();
+                                    placed = saver::Form1->Image1->BoundsRect();
+                                }),
               0);
     EXPECT_EQ(interval, 10000u);
     EXPECT_EQ(saver::Delay, 10);
@@ -87,25 +88,28 @@ struct ReadFailureCase {
 
 TEST_F(SetUp, AFailedReadIsReportedAndTheShowStaysSafe) {
     const ReadFailureCase cases[] = {
-        {"scaling missing", [](sim::Machine& m) { m.SetRegistryDword(kKey, "delay", 5); },
-         "Failed to get data for 'scaling'", 5000},
-        {"delay missing", [](sim::Machine& m) { m.SetRegistryDword(kKey, "scaling", 80); },
-         "Failed to get data for 'delay'", 0},
-        {"delay a short text", [](sim::Machine& m) {
-             m.SetRegistryString(kKey, "delay", "7");
-             m.SetRegistryDword(kKey, "scaling", 80);
-         },
-         "Invalid data type for 'delay'", 0},
-        {"delay a long text", [](sim::Machine& m) {
-             m.SetRegistryString(kKey, "delay", "1000");
-             m.SetRegistryDword(kKey, "scaling", 80);
-         },
-         "Failed to get data for 'delay'", 0},
-        {"scaling four binary bytes", [](sim::Machine& m) {
-             m.SetRegistryDword(kKey, "delay", 3);
-             m.SetRegistryValue(kKey, "scaling", sim::kRegBinary, {1, 2, 3, 4});
-         },
-         "Invalid data type for 'scaling'", 3000},
+            {"scaling missing", [](sim::Machine& m) { m.SetRegistryDword(kKey, "delay", 5); },
+             "Failed to get data for 'scaling'", 5000},
+            {"delay missing", [](sim::Machine& m) { m.SetRegistryDword(kKey, "scaling", 80); },
+             "Failed to get data for 'delay'", 0},
+            {"delay a short text",
+             [](sim::Machine& m) {
+                 m.SetRegistryString(kKey, "delay", "7");
+                 m.SetRegistryDword(kKey, "scaling", 80);
+             },
+             "Invalid data type for 'delay'", 0},
+            {"delay a long text",
+             [](sim::Machine& m) {
+                 m.SetRegistryString(kKey, "delay", "1000");
+                 m.SetRegistryDword(kKey, "scaling", 80);
+             },
+             "Failed to get data for 'delay'", 0},
+            {"scaling four binary bytes",
+             [](sim::Machine& m) {
+                 m.SetRegistryDword(kKey, "delay", 3);
+                 m.SetRegistryValue(kKey, "scaling", sim::kRegBinary, {1, 2, 3, 4});
+             },
+             "Invalid data type for 'scaling'", 3000},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.description);
@@ -113,9 +117,11 @@ TEST_F(SetUp, AFailedReadIsReportedAndTheShowStaysSafe) {
         c.store(machine);
         std::uint32_t interval = 1;
         // Long enough for several timer periods: a show that was not prepared must not draw.
-        EXPECT_EQ(RunShowAndInspect(20000, [&] { interval = saver::Form1->Timer1->Interval(); }), 0);
+        EXPECT_EQ(RunShowAndInspect(20000, [&] { interval = saver::Form1->Timer1->Interval(); }),
+                  0);
         ASSERT_EQ(machine.recorder().messageBoxes.size(), 1u);
-        EXPECT_EQ(machine.recorder().messageBoxes[0].text, c.message);  // ends in a quote: no full stop
+        EXPECT_EQ(machine.recorder().messageBoxes[0].text,
+                  c.message);  // ends in a quote: no full stop
         EXPECT_EQ(machine.recorder().messageBoxes[0].caption, "quorlix1");
         EXPECT_TRUE(machine.recorder().messageBoxes[0].stopIcon);
         EXPECT_EQ(interval, c.interval);
@@ -202,8 +208,14 @@ TEST_F(SetUp, RunsOncePerShowWhateverTheActivations) {
 // Values far outside the bounds must neither crash, stall nor exhaust memory.
 TEST_F(SetUp, StoredValuesFarOutsideTheBoundsAreSafe) {
     const std::int32_t extremes[][2] = {
-        {-5, -50}, {0, 0}, {1, 1}, {2147483647, 2147483647}, {-2147483647 - 1, -2147483647 - 1},
-        {3, 100000}, {3, -100000}, {100000, 50},
+            {-5, -50},
+            {0, 0},
+            {1, 1},
+            {2147483647, 2147483647},
+            {-2147483647 - 1, -2147483647 - 1},
+            {3, 100000},
+            {3, -100000},
+            {100000, 50},
     };
     for (const auto& values : extremes) {
         SCOPED_TRACE(testing::Message() << "delay " << values[0] << ", scaling " << values[1]);
@@ -219,20 +231,21 @@ TEST_F(SetUp, TheShowKeepsItsLayoutWhenTheResolutionChanges) {
     StartShow();
     const TRect proposed = Rect(0, 0, 1536, 1152);  // what the system might propose at 144
     TRect before1, before2, beforeWindow, after1, after2, afterWindow;
-    EXPECT_EQ(RunShowAndInspect(100, [&] {
-                  saver::TForm1* form = saver::Form1;
-                  before1 = form->Image1->BoundsRect();
-                  before2 = form->Image2->BoundsRect();
-                  beforeWindow = machine.Window(form->Handle())->rect;
-                  TMessage message;
-                  message.Msg = sim::kWmDpiChanged;
-                  message.WParam = 144 << 16 | 144;
-                  message.LParam = reinterpret_cast<LPARAM>(&proposed);
-                  form->Dispatch(message);
-                  after1 = form->Image1->BoundsRect();
-                  after2 = form->Image2->BoundsRect();
-                  afterWindow = machine.Window(form->Handle())->rect;
-              }),
+    EXPECT_EQ(RunShowAndInspect(100,
+                                [&] {
+                                    saver::TForm1* form = saver::Form1;
+                                    before1 = form->Image1->BoundsRect();
+                                    before2 = form->Image2->BoundsRect();
+                                    beforeWindow = machine.Window(form->Handle())->rect;
+                                    TMessage message;
+                                    message.Msg = sim::kWmDpiChanged;
+                                    message.WParam = 144 << 16 | 144;
+                                    message.LParam = reinterpret_cast<LPARAM>(&proposed);
+                                    form->Dispatch(message);
+                                    after1 = form->Image1->BoundsRect();
+                                    after2 = form->Image2->BoundsRect();
+                                    afterWindow = machine.Window(form->Handle())->rect;
+                                }),
               0);
     EXPECT_EQ(after1, before1);
     EXPECT_EQ(after2, before2);

@@ -20,7 +20,8 @@ protected:
     std::vector<Point> Ends(std::size_t first, std::size_t count) const {
         std::vector<Point> ends;
         for (std::size_t i = first; i < first + count; ++i) {
-            ends.push_back({machine.recorder().lines.at(i).toX, machine.recorder().lines.at(i).toY});
+            ends.push_back(
+                    {machine.recorder().lines.at(i).toX, machine.recorder().lines.at(i).toY});
         }
         return ends;
     }
@@ -28,15 +29,23 @@ protected:
     // Every pause, as (milliseconds, count) if they are all alike.
     std::pair<DWORD, std::size_t> Pauses() const {
         const auto& sleeps = machine.recorder().sleeps;
-        if (sleeps.empty()) return {0, 0};
+        if (sleeps.empty())
+            return {0, 0};
         const DWORD length = sleeps.front().milliseconds;
-        const bool alike = std::all_of(sleeps.begin(), sleeps.end(),
-                                       [&](const sim::SleepRecord& s) { return s.milliseconds == length; });
+        const bool alike =
+                std::all_of(sleeps.begin(), sleeps.end(),
+                            [&](const sim::SleepRecord& s) { return s.milliseconds == length; });
         return {alike ? length : 0, sleeps.size()};
     }
 
-    void RunFan() { saver::Progress = 0; saver::Form1->FanWipe(); }
-    void RunGrid() { saver::Progress = saver::GridColumn = saver::GridRow = 0; saver::Form1->GridWipe(); }
+    void RunFan() {
+        saver::Progress = 0;
+        saver::Form1->FanWipe();
+    }
+    void RunGrid() {
+        saver::Progress = saver::GridColumn = saver::GridRow = 0;
+        saver::Form1->GridWipe();
+    }
 };
 
 TEST_F(Wipes, FanOnTheWorkedScreens) {
@@ -46,7 +55,8 @@ TEST_F(Wipes, FanOnTheWorkedScreens) {
         std::size_t steps;
         std::size_t pauses;
     };
-    const FanCase cases[] = {{1024, 768, {512, 384}, 257, 51}, {800, 600, {400, 300}, 201, 40},
+    const FanCase cases[] = {{1024, 768, {512, 384}, 257, 51},
+                             {800, 600, {400, 300}, 201, 40},
                              {796, 600, {398, 300}, 200, 40}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
@@ -66,12 +76,12 @@ TEST_F(Wipes, FanOnTheWorkedScreens) {
 TEST_F(Wipes, FanFirstAndLastStepOn1024By768) {
     SetUpShow(1024, 768);
     RunFan();
-    const std::vector<Point> first{{-1, -1},  {256, -1},  {512, -1},  {768, -1},  {0, 768},
-                                   {256, 768}, {512, 768}, {768, 768}, {-1, 0},   {-1, 256},
+    const std::vector<Point> first{{-1, -1},   {256, -1},  {512, -1},   {768, -1},  {0, 768},
+                                   {256, 768}, {512, 768}, {768, 768},  {-1, 0},    {-1, 256},
                                    {-1, 512},  {1024, 0},  {1024, 256}, {1024, 512}};
-    const std::vector<Point> last{{255, -1},   {512, -1},   {768, -1},   {1024, -1},  {256, 768},
-                                  {512, 768},  {768, 768},  {1024, 768}, {-1, 256},   {-1, 512},
-                                  {-1, 768},   {1024, 256}, {1024, 512}, {1024, 768}};
+    const std::vector<Point> last{{255, -1},  {512, -1},   {768, -1},   {1024, -1}, {256, 768},
+                                  {512, 768}, {768, 768},  {1024, 768}, {-1, 256},  {-1, 512},
+                                  {-1, 768},  {1024, 256}, {1024, 512}, {1024, 768}};
     EXPECT_EQ(Ends(0, 14), first);
     EXPECT_EQ(Ends(256 * 14, 14), last);
     // Pauses come after every fifth step: the first after the 5th step's rays.
@@ -84,7 +94,8 @@ TEST_F(Wipes, GridOnTheWorkedScreens) {
         std::size_t steps, pauses;
         int maxX, maxY;
     };
-    const GridCase cases[] = {{1024, 768, 86, 17, 1021, 766}, {800, 600, 68, 13, 805, 604},
+    const GridCase cases[] = {{1024, 768, 86, 17, 1021, 766},
+                              {800, 600, 68, 13, 805, 604},
                               {1366, 768, 115, 23, 1369, 1027}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
@@ -117,7 +128,8 @@ TEST_F(Wipes, GridFirstSegmentsAndCellCentres) {
     struct Segment {
         Point from, to;
     };
-    const Segment passA[] = {{{42, 42}, {1, 1}}, {{42, 42}, {1, 86}}, {{128, 42}, {86, 1}}, {{128, 42}, {86, 86}}};
+    const Segment passA[] = {
+            {{42, 42}, {1, 1}}, {{42, 42}, {1, 86}}, {{128, 42}, {86, 1}}, {{128, 42}, {86, 86}}};
     for (std::size_t i = 0; i < 4; ++i) {
         EXPECT_EQ((Point{lines[i].fromX, lines[i].fromY}), passA[i].from) << i;
         EXPECT_EQ((Point{lines[i].toX, lines[i].toY}), passA[i].to) << i;
@@ -129,7 +141,8 @@ TEST_F(Wipes, GridFirstSegmentsAndCellCentres) {
     }
     // The centres of pass A's first row: half-way values go to the even neighbour.
     const int centres[] = {42, 128, 212, 298, 382, 468, 552, 638, 722, 808, 892, 978};
-    for (int c = 0; c < 12; ++c) EXPECT_EQ(lines[static_cast<std::size_t>(2 * c)].fromX, centres[c]) << c;
+    for (int c = 0; c < 12; ++c)
+        EXPECT_EQ(lines[static_cast<std::size_t>(2 * c)].fromX, centres[c]) << c;
 }
 
 TEST_F(Wipes, GridCentresAreExactForAnEvenCell) {
@@ -147,8 +160,8 @@ TEST_F(Wipes, SweepOnTheWorkedScreens) {
         std::vector<std::size_t> perPass;
     };
     const SweepCase cases[] = {
-        {1024, 768, 1127, {103, 103, 103, 103, 103, 102, 102, 102, 102, 102, 102}},
-        {800, 600, 881, {81, 80, 80, 80, 80, 80, 80, 80, 80, 80, 80}},
+            {1024, 768, 1127, {103, 103, 103, 103, 103, 102, 102, 102, 102, 102, 102}},
+            {800, 600, 881, {81, 80, 80, 80, 80, 80, 80, 80, 80, 80, 80}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
@@ -179,7 +192,8 @@ TEST_F(Wipes, SweepLeavesTheWholeScreenBlack) {
     ASSERT_NE(machine.Pixel(400, 300), 0u);
     saver::Form1->SweepWipe();
     for (int y = 0; y < 600; y += 7) {
-        for (int x = 0; x < 800; ++x) ASSERT_EQ(machine.Pixel(x, y), 0u) << x << "," << y;
+        for (int x = 0; x < 800; ++x)
+            ASSERT_EQ(machine.Pixel(x, y), 0u) << x << "," << y;
     }
 }
 

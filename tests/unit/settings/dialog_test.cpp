@@ -30,10 +30,13 @@ protected:
             machine.SetEditText(Edit2(), scale);
         });
     }
-    std::optional<std::int32_t> Stored(const char* name) const { return machine.RegistryDword(kKey, name); }
+    std::optional<std::int32_t> Stored(const char* name) const {
+        return machine.RegistryDword(kKey, name);
+    }
     std::vector<std::string> Messages() const {
         std::vector<std::string> texts;
-        for (const auto& box : machine.recorder().messageBoxes) texts.push_back(box.text);
+        for (const auto& box : machine.recorder().messageBoxes)
+            texts.push_back(box.text);
         return texts;
     }
 };
@@ -67,18 +70,18 @@ struct StoreCase {
 
 TEST_F(Dialog, StoresTheBoxesWithinTheirBounds) {
     const StoreCase cases[] = {
-        {"5", "80", true, 5, 80, ""},
-        {"2", "120", true, 3, 100, ""},
-        {"61", "49", false, 60, 50, ""},
-        {"3", "50", true, 3, 50, ""},
-        {"60", "100", false, 60, 100, ""},
-        {" 42", "50", true, 42, 50, ""},
-        {"$3C", "+5", true, 60, 50, ""},
-        {"-7", "100", true, 3, 100, ""},
-        {"42 ", "80", true, 20, 70, "'42 ' is not a valid integer value."},
-        {"12345678901", "80", true, 20, 70, "'12345678901' is not a valid integer value."},
-        {"7", "abc", true, 7, 70, "'abc' is not a valid integer value."},
-        {"", "80", false, 20, 70, "'' is not a valid integer value."},
+            {"5", "80", true, 5, 80, ""},
+            {"2", "120", true, 3, 100, ""},
+            {"61", "49", false, 60, 50, ""},
+            {"3", "50", true, 3, 50, ""},
+            {"60", "100", false, 60, 100, ""},
+            {" 42", "50", true, 42, 50, ""},
+            {"$3C", "+5", true, 60, 50, ""},
+            {"-7", "100", true, 3, 100, ""},
+            {"42 ", "80", true, 20, 70, "'42 ' is not a valid integer value."},
+            {"12345678901", "80", true, 20, 70, "'12345678901' is not a valid integer value."},
+            {"7", "abc", true, 7, 70, "'abc' is not a valid integer value."},
+            {"", "80", false, 20, 70, "'' is not a valid integer value."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "'" << c.interval << "', '" << c.scale << "'");
@@ -225,7 +228,8 @@ TEST_F(Dialog, LoadsOnlyOnceAndOpensWithTheFocusOnOk) {
     machine.SetRegistryDword(kKey, "delay", 20);
     machine.SetRegistryDword(kKey, "scaling", 70);
     bool okFocused = false;
-    machine.At(100, [&] { okFocused = machine.FocusWindow() == Settings::Form3->Button1->Handle(); });
+    machine.At(100,
+               [&] { okFocused = machine.FocusWindow() == Settings::Form3->Button1->Handle(); });
     Type(150, "33", "66");
     machine.At(200, [&] { machine.DeactivateApplication(); });
     machine.At(300, [&] { machine.ActivateWindow(Settings::Form3->Handle()); });

@@ -9,6 +9,7 @@
 
 #include "app/preview.h"
 #include "installer/form2.h"
+#include "pictures/picture_resources.h"
 #include "platform/program.h"
 #include "platform/sim/machine.h"
 #include "platform/sim/test_support.h"
@@ -22,14 +23,18 @@ protected:
     void SetUp() override { StartMachine(sim::MachineConfig()); }
 
     void TearDown() override {
-        if (HasFailure()) sim::SaveScreenOfCurrentTest();
+        if (HasFailure())
+            sim::SaveScreenOfCurrentTest();
     }
 
-    /// A new machine as configured, and every unit variable as at program start.
+    /// A new machine as configured, with the program's pictures as its resources, and every unit
+    /// variable as at program start.
     void StartMachine(const sim::MachineConfig& config) {
         machine.Reset(config);
+        AddEmbeddedPictures(machine);
         // The running executable is a file like any other (the installer copies it).
-        if (!machine.FileExists(config.exePath)) machine.AddFile(config.exePath, {'M', 'Z', 0x90, 0});
+        if (!machine.FileExists(config.exePath))
+            machine.AddFile(config.exePath, {'M', 'Z', 0x90, 0});
         saver::ResetState();
         Settings::ResetState();
         Installpas::ResetState();
@@ -62,7 +67,8 @@ protected:
 
     void StoreSettings(std::int32_t delay, std::int32_t scaling) {
         machine.SetRegistryDword("Software\\quorlix1", "delay", static_cast<std::uint32_t>(delay));
-        machine.SetRegistryDword("Software\\quorlix1", "scaling", static_cast<std::uint32_t>(scaling));
+        machine.SetRegistryDword("Software\\quorlix1", "scaling",
+                                 static_cast<std::uint32_t>(scaling));
     }
 
     sim::Machine& machine = sim::machine();

@@ -14,20 +14,24 @@ struct SplitCase {
 
 TEST(SplitCommandLine, SeparatesAtBlanksAndControlCharactersAndGroupsQuotes) {
     const SplitCase cases[] = {
-        {"quorlix1.scr /s", {"quorlix1.scr", "/s"}},
-        {"  quorlix1.scr   /c:1234  ", {"quorlix1.scr", "/c:1234"}},
-        {"saver.scr\t/p\t1234", {"saver.scr", "/p", "1234"}},
-        {"saver.scr\x01/s\x1f" "x", {"saver.scr", "/s", "x"}},
-        {"\"C:\\Program Files\\saver.scr\" /S", {"C:\\Program Files\\saver.scr", "/S"}},
-        {"saver.scr \"/p\" \"12\"34", {"saver.scr", "/p", "1234"}},
-        {"saver.scr a\"b c\"d", {"saver.scr", "ab cd"}},
-        {"saver.scr \"unfinished quote", {"saver.scr", "unfinished quote"}},
-        {"saver.scr \xe9t\xe9", {"saver.scr", "\xe9t\xe9"}},  // bytes above 127 are no separators
-        {"", {}},
-        {"   ", {}},
+            {"quorlix1.scr /s", {"quorlix1.scr", "/s"}},
+            {"  quorlix1.scr   /c:1234  ", {"quorlix1.scr", "/c:1234"}},
+            {"saver.scr\t/p\t1234", {"saver.scr", "/p", "1234"}},
+            {"saver.scr\x01/s\x1f"
+             "x",
+             {"saver.scr", "/s", "x"}},
+            {"\"C:\\Program Files\\saver.scr\" /S", {"C:\\Program Files\\saver.scr", "/S"}},
+            {"saver.scr \"/p\" \"12\"34", {"saver.scr", "/p", "1234"}},
+            {"saver.scr a\"b c\"d", {"saver.scr", "ab cd"}},
+            {"saver.scr \"unfinished quote", {"saver.scr", "unfinished quote"}},
+            {"saver.scr \xe9t\xe9",
+             {"saver.scr", "\xe9t\xe9"}},  // bytes above 127 are no separators
+            {"", {}},
+            {"   ", {}},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(SplitCommandLine(c.commandLine), c.parameters) << "command line: " << c.commandLine;
+        EXPECT_EQ(SplitCommandLine(c.commandLine), c.parameters)
+                << "command line: " << c.commandLine;
     }
 }
 
@@ -54,22 +58,34 @@ struct NumberCase {
 
 TEST(StrToInt, AcceptsTheStatedForms) {
     const NumberCase cases[] = {
-        {"42", 42},          {" 42", 42},           {"   7", 7},
-        {"+5", 5},           {"-7", -7},            {"0", 0},
-        {"-0", 0},           {"007", 7},            {"$3C", 60},
-        {"$3c", 60},         {" $10", 16},          {"$FFFFFFFF", -1},
-        {"$80000000", -2147483647 - 1},             {"$7FFFFFFF", 2147483647},
-        {"$00000000000001", 1},                     {"2147483647", 2147483647},
-        {"-2147483648", -2147483647 - 1},           {"+2147483647", 2147483647},
+            {"42", 42},
+            {" 42", 42},
+            {"   7", 7},
+            {"+5", 5},
+            {"-7", -7},
+            {"0", 0},
+            {"-0", 0},
+            {"007", 7},
+            {"$3C", 60},
+            {"$3c", 60},
+            {" $10", 16},
+            {"$FFFFFFFF", -1},
+            {"$80000000", -2147483647 - 1},
+            {"$7FFFFFFF", 2147483647},
+            {"$00000000000001", 1},
+            {"2147483647", 2147483647},
+            {"-2147483648", -2147483647 - 1},
+            {"+2147483647", 2147483647},
     };
-    for (const auto& c : cases) EXPECT_EQ(StrToInt(c.text), c.value) << "text: '" << c.text << "'";
+    for (const auto& c : cases)
+        EXPECT_EQ(StrToInt(c.text), c.value) << "text: '" << c.text << "'";
 }
 
 TEST(StrToInt, RejectsEverythingElseWithTheTextInTheMessage) {
-    const char* const texts[] = {"",          " ",        "42 ",      "4 2",      "abc",
-                                 "+",         "-",        "$",        "$G",       "-$10",
-                                 "+-5",       "\t5",      "5x",       "2147483648", "-2147483649",
-                                 "12345678901", "$100000000", "0x10",  "1e3",     "4.0"};
+    const char* const texts[] = {
+            "",           " ",    "42 ", "4 2", "abc", "+",          "-",           "$",
+            "$G",         "-$10", "+-5", "\t5", "5x",  "2147483648", "-2147483649", "12345678901",
+            "$100000000", "0x10", "1e3", "4.0"};
     for (const char* text : texts) {
         try {
             StrToInt(text);

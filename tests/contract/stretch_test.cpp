@@ -10,7 +10,8 @@
 
 #include "platform/graphics.h"
 #include "platform/winapi.h"
-#include "platform_fixture.h"
+#include "support/contract_test.h"
+#include "support/pixels.h"
 
 namespace {
 
@@ -22,28 +23,15 @@ std::uint32_t Tinted(std::uint32_t v) {
     return ((255 - v) << 16) | 0x3300 | v;
 }
 
-class Stretch : public platform_test::PlatformTest {
+class Stretch : public contract::ContractTest {
 protected:
     /// A bitmap whose pixel (x, y) is f(x, y), set through its canvas.
     template <class F>
     static std::unique_ptr<TBitmap> Picture(int width, int height, F f) {
-        auto bitmap = std::make_unique<TBitmap>();
-        bitmap->SetSize(width, height);
-        TCanvas* canvas = bitmap->Canvas();
-        for (int y = 0; y < height; ++y) {
-            for (int x = 0; x < width; ++x) {
-                canvas->BrushColor = AsColour(f(x, y));
-                canvas->FillRect(Rect(x, y, x + 1, y + 1));
-            }
-        }
-        return bitmap;
+        return contract::MakeBitmap(width, height, f);
     }
     static std::unique_ptr<TBitmap> Blank(int width, int height) {
         return Picture(width, height, [](int, int) { return kWhite; });
-    }
-    /// 0x00RRGGBB as a TColor (0x00BBGGRR).
-    static TColor AsColour(std::uint32_t p) {
-        return static_cast<TColor>(((p & 0xFF) << 16) | (p & 0xFF00) | ((p >> 16) & 0xFF));
     }
     static std::vector<std::uint32_t> Row(const TBitmap& bitmap, int y) {
         std::vector<std::uint32_t> row;

@@ -44,11 +44,15 @@ struct RoundCase {
 };
 
 TEST(Extended, RoundGoesHalfToEven) {
-    const RoundCase cases[] = {{0.5, 0},   {1.5, 2},       {2.5, 2},     {230.5, 230},
-                               {341.5, 342}, {-0.5, 0},    {-1.5, -2},   {-2.5, -2},
-                               {0.49999999999, 0}, {2.5000001, 3}, {-7.25, -7}, {1e15 + 0.5, 1000000000000000},
-                               {0.0, 0},   {123456789.0, 123456789}};
-    for (const auto& c : cases) EXPECT_EQ(Round(Extended::FromDouble(c.value)), c.rounded) << c.value;
+    const RoundCase cases[] = {{0.5, 0},           {1.5, 2},
+                               {2.5, 2},           {230.5, 230},
+                               {341.5, 342},       {-0.5, 0},
+                               {-1.5, -2},         {-2.5, -2},
+                               {0.49999999999, 0}, {2.5000001, 3},
+                               {-7.25, -7},        {1e15 + 0.5, 1000000000000000},
+                               {0.0, 0},           {123456789.0, 123456789}};
+    for (const auto& c : cases)
+        EXPECT_EQ(Round(Extended::FromDouble(c.value)), c.rounded) << c.value;
 }
 
 TEST(Extended, RoundSaturatesAndClampToInt32Holds) {
