@@ -13,11 +13,11 @@ class Dissolve : public ShowTest {};
 TEST_F(Dissolve, BlockOrderBeforeTheShuffleIsRowOrder) {
     saver::FillBlockOrderByRows();
     const auto& order = saver::BlockOrder;
-    EXPECT_EQ(order[0], 0);            // x 0, y 0
-    EXPECT_EQ(order[1], 1000);         // x 4, y 0
-    EXPECT_EQ(order[255], 255000);     // x 1020, y 0
-    EXPECT_EQ(order[256], 1);          // x 0, y 4
-    EXPECT_EQ(order[49151], 255191);   // x 1020, y 764
+    EXPECT_EQ(order[0], 0);           // x 0, y 0
+    EXPECT_EQ(order[1], 1000);        // x 4, y 0
+    EXPECT_EQ(order[255], 255000);    // x 1020, y 0
+    EXPECT_EQ(order[256], 1);         // x 0, y 4
+    EXPECT_EQ(order[49151], 255191);  // x 1020, y 764
 }
 
 TEST_F(Dissolve, ShuffleKeepsEveryCodeOnceAndFollowsTheSeed) {
@@ -68,14 +68,14 @@ TEST_F(Dissolve, UpdatesTheScreenEighteenTimesOnItsSchedule) {
                                     18000, 24000, 30000, 36000, 42000, 46800, 48600, 49050, 49152};
     for (std::size_t u = 0; u < 18; ++u) {
         EXPECT_EQ(rec.sleeps[u].milliseconds, 20u);
-        const auto copied = static_cast<std::size_t>(
-            std::count_if(rec.bitBlts.begin(), rec.bitBlts.end(),
-                          [&](const sim::BitBltRecord& b) { return b.time <= rec.sleeps[u].time; }));
+        const auto copied = static_cast<std::size_t>(std::count_if(
+                rec.bitBlts.begin(), rec.bitBlts.end(),
+                [&](const sim::BitBltRecord& b) { return b.time <= rec.sleeps[u].time; }));
         EXPECT_EQ(copied, expected[u]) << "update " << u + 1;
     }
-    const auto explicitPaints = std::count_if(rec.paints.begin(), rec.paints.end(), [](const sim::PaintRecord& p) {
-        return p.kind == sim::PaintKind::Explicit;
-    });
+    const auto explicitPaints = std::count_if(
+            rec.paints.begin(), rec.paints.end(),
+            [](const sim::PaintRecord& p) { return p.kind == sim::PaintKind::Explicit; });
     EXPECT_EQ(explicitPaints, 18);
     for (const auto& blit : rec.bitBlts) {
         ASSERT_EQ(blit.width, 4);
@@ -86,12 +86,75 @@ TEST_F(Dissolve, UpdatesTheScreenEighteenTimesOnItsSchedule) {
     }
 }
 
+// What each of the 18 updates puts on the screen: the old picture with every block copied so
+// far replaced by the new one, drawn at Image1's place and scale, whether the picture is shown
+// at its own size, enlarged or reduced. The reference is built independently of the dissolve:
+// the first n blocks of the order put into a copy of the old picture, drawn with StretchDraw.
+TEST_F(Dissolve, EachUpdateShowsEveryBlockCopiedSoFar) {
+    struct Screen {
+        int width, height, scaling;
+    };
+    const Screen screens[] = {{1024, 768, 100}, {1280, 1024, 100}, {800, 600, 75}};
+    const int blocksAtUpdate[18] = {150,   300,   450,   1500,  3000,  4500,  7500,  10000, 12000,
+                                    18000, 24000, 30000, 36000, 42000, 46800, 48600, 49050, 49152};
+    for (const Screen& screen : screens) {
+        SCOPED_TRACE(std::to_string(screen.width) + "x" + std::to_string(screen.height));
+        SetUpShow(screen.width, screen.height, screen.scaling);
+        machine.recorder().recordBitBlts = false;
+        TImage* image = saver::Form1->Image1;
+        const TRect place = Rect(image->Left(), image->Top(), image->Left() + image->Width(),
+                                 image->Top() + image->Height());
+        TBitmap expected;  // the old picture with the blocks copied so far
+        expected.Assign(image->Picture()->Graphic());
+        TPicture incoming;
+        saver::TForm1::LoadJpegResource("b", &incoming);
+        TBitmap incomingBitmap;
+        incomingBitmap.Assign(incoming.Graphic());
+        TBitmap drawn;  // the reference drawn at the screen's size
+        drawn.SetSize(screen.width, screen.height);
+
+        int copied = 0;
+        int checked = 0;
+        const auto check = [&](int update) {
+            for (; copied < blocksAtUpdate[update]; ++copied) {
+                const int code = saver::BlockOrder[static_cast<std::size_t>(copied)];
+                BitBlt(expected.Canvas()->Handle(), code / 1000 * 4, code % 1000 * 4, 4, 4,
+                       incomingBitmap.Canvas()->Handle(), code / 1000 * 4, code % 1000 * 4,
+                       SRCCOPY);
+            }
+            drawn.Canvas()->StretchDraw(place, &expected);
+            const PixelView reference = drawn.Pixels();
+            int differing = 0;
+            for (int y = std::max(place.Top, 0); y < std::min(place.Bottom, screen.height); ++y) {
+                for (int x = std::max(place.Left, 0); x < std::min(place.Right, screen.width);
+                     ++x) {
+                    differing += machine.Pixel(x, y) != reference.At(x, y) ? 1 : 0;
+                }
+            }
+            EXPECT_EQ(differing, 0)
+                    << "update " << update + 1 << " at " << blocksAtUpdate[update] << " blocks";
+            ++checked;
+        };
+        // Each update pauses 20 ms between its picture copy and its repaint, and nothing else in
+        // the dissolve takes time: 1 ms into the next pause, the previous update is on screen.
+        const std::uint64_t start = machine.Now();
+        for (int update = 0; update < 17; ++update) {
+            machine.At(start + 20 * static_cast<std::uint64_t>(update + 1) + 1,
+                       [&check, update] { check(update); });
+        }
+        saver::Form1->Dissolve();
+        check(17);
+        EXPECT_EQ(checked, 18);
+    }
+}
+
 TEST(RefreshPeriod, BoundsBelongToTheLowerRange) {
-    const std::pair<int, int> cases[] = {{1, 150},     {500, 150},   {501, 1500},  {5000, 1500},
-                                         {5001, 2500}, {10000, 2500}, {10001, 6000}, {45000, 6000},
+    const std::pair<int, int> cases[] = {{1, 150},      {500, 150},    {501, 1500},   {5000, 1500},
+                                         {5001, 2500},  {10000, 2500}, {10001, 6000}, {45000, 6000},
                                          {45001, 1800}, {48000, 1800}, {48001, 600},  {48900, 600},
-                                         {48901, 150}, {49152, 150}};
-    for (const auto& [n, period] : cases) EXPECT_EQ(saver::RefreshPeriod(n), period) << n;
+                                         {48901, 150},  {49152, 150}};
+    for (const auto& [n, period] : cases)
+        EXPECT_EQ(saver::RefreshPeriod(n), period) << n;
 }
 
 TEST_F(Dissolve, EndsWithTheNewPictureEverywhereAndTheTimerRunningAgain) {
@@ -105,7 +168,8 @@ TEST_F(Dissolve, EndsWithTheNewPictureEverywhereAndTheTimerRunningAgain) {
     ASSERT_EQ(oldPixels.Width, 1024);
     ASSERT_EQ(oldPixels.Height, 768);
     for (int y = 0; y < 768; ++y) {
-        for (int x = 0; x < 1024; ++x) ASSERT_EQ(oldPixels.At(x, y), newPixels.At(x, y)) << x << "," << y;
+        for (int x = 0; x < 1024; ++x)
+            ASSERT_EQ(oldPixels.At(x, y), newPixels.At(x, y)) << x << "," << y;
     }
     EXPECT_TRUE(saver::Form1->Timer1->Enabled());
     // Stopped for the block loop, started again after it.
@@ -120,11 +184,13 @@ TEST_F(Dissolve, TwoDissolvesCopyTheBlocksInTheSameOrder) {
     SetUpShow();
     saver::Form1->Dissolve();
     std::vector<std::pair<int, int>> first;
-    for (const auto& b : machine.recorder().bitBlts) first.emplace_back(b.x, b.y);
+    for (const auto& b : machine.recorder().bitBlts)
+        first.emplace_back(b.x, b.y);
     machine.recorder().Clear();
     saver::Form1->Dissolve();
     std::vector<std::pair<int, int>> second;
-    for (const auto& b : machine.recorder().bitBlts) second.emplace_back(b.x, b.y);
+    for (const auto& b : machine.recorder().bitBlts)
+        second.emplace_back(b.x, b.y);
     EXPECT_EQ(first, second);
 }
 
