@@ -318,6 +318,7 @@ void Recorder::Clear() {
     lines.clear();
     lineCount = 0;
     sleeps.clear();
+    messageWaits.clear();
     copyRects.clear();
     bitBlts.clear();
     bitBltCount = 0;
@@ -331,6 +332,7 @@ void Recorder::Clear() {
     timers.clear();
     dispatches.clear();
     resources.clear();
+    timerResolution.clear();
     screenSaverStarts.clear();
 }
 

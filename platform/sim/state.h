@@ -283,6 +283,8 @@ void AdvanceTo(std::uint64_t time);
 void RunDueWorldEvents();
 /// Takes the next message: posted and input first, then paint, then timers.
 bool TakeMessage(QueuedMessage& message);
+/// True when TakeMessage would find a message now.
+bool MessageWaiting();
 void DispatchMessage(const QueuedMessage& message);
 /// Time of the next world event or timer expiry; false when there is none.
 bool NextEventTime(std::uint64_t& time);

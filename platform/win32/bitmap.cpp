@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <deque>
+#include <unordered_map>
 
 #include "platform/win32/native.h"
 
@@ -58,6 +59,42 @@ RecycledDibs& Recycled() {
     return dibs;
 }
 
+/// The live bitmaps by their device contexts, for copies between them in memory. The last two
+/// found are remembered: a dissolve asks for the same two bitmaps 49152 times.
+class BitmapsByDc {
+public:
+    void Add(HDC dc, TBitmap::Native* bitmap) { bitmaps_[dc] = bitmap; }
+    void Remove(HDC dc) {
+        bitmaps_.erase(dc);
+        recent_[0] = recent_[1] = Entry{};
+    }
+    TBitmap::Native* Find(HDC dc) {
+        for (const Entry& entry : recent_) {
+            if (entry.dc == dc && dc != nullptr)
+                return entry.bitmap;
+        }
+        const auto found = bitmaps_.find(dc);
+        if (found == bitmaps_.end())
+            return nullptr;
+        recent_[1] = recent_[0];
+        recent_[0] = Entry{dc, found->second};
+        return found->second;
+    }
+
+private:
+    struct Entry {
+        HDC dc = nullptr;
+        TBitmap::Native* bitmap = nullptr;
+    };
+    std::unordered_map<HDC, TBitmap::Native*> bitmaps_;
+    Entry recent_[2];
+};
+
+BitmapsByDc& Bitmaps() {
+    static BitmapsByDc bitmaps;
+    return bitmaps;
+}
+
 }  // namespace
 
 struct TBitmap::Native {
@@ -74,10 +111,12 @@ struct TBitmap::Native {
         if (dc == nullptr)
             throw EOutOfResources("Out of system resources");
         canvas.SetHandle(dc);
+        Bitmaps().Add(dc, this);
     }
     Native(const Native&) = delete;
     Native& operator=(const Native&) = delete;
     ~Native() {
+        Bitmaps().Remove(dc);
         canvas.SetHandle(nullptr);
         Replace(0, 0, Start::Black);
         DeleteDC(dc);
@@ -212,4 +251,11 @@ std::unique_ptr<TGraphic> TBitmap::Clone() const {
     auto copy = std::make_unique<TBitmap>();
     copy->Assign(this);
     return copy;
+}
+
+win32::MemoryPixels win32::BitmapPixelsOf(HDC dc) {
+    const TBitmap::Native* bitmap = Bitmaps().Find(dc);
+    if (bitmap == nullptr)
+        return MemoryPixels{};
+    return MemoryPixels{bitmap->bits, bitmap->width, bitmap->height};
 }

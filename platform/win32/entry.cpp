@@ -1,6 +1,5 @@
 // The process entry of the Windows build: the globals HInstance, Application
-// and Screen, a 1 ms system timer resolution for the process's life (so that
-// short Sleep pauses hold their length), the common controls, and the program
+// and Screen, the common controls, and the program
 // run inside the last-resort handler (platform/common/entry.cpp). DPI awareness
 // comes from the executable's manifest; the call below only stands in when a
 // build has none.
@@ -52,7 +51,6 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     TScreen screen;
     Application = &application;
     Screen = &screen;
-    win32::RaiseTimerResolution();
     INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
     InitCommonControlsEx(&controls);
     RunProgram(GuardedProgramMain);
