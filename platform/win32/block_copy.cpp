@@ -48,7 +48,8 @@ BOOL win32_gdi::BitBlt(HDC target, int x, int y, int width, int height, HDC sour
         const win32::MemoryPixels to = win32::BitmapPixelsOf(target);
         const win32::MemoryPixels from = win32::BitmapPixelsOf(source);
         if (to.bits != nullptr && from.bits != nullptr) {
-            GdiFlush();  // drawing that GDI still holds reaches the memory first
+            // GDI keeps no drawing back (the entry turned its batching off), so the memory
+            // holds everything drawn so far.
             CopyInMemory(to, x, y, width, height, from, sourceX, sourceY);
             return TRUE;
         }

@@ -1,5 +1,5 @@
 // The process entry of the Windows build: the globals HInstance, Application
-// and Screen, the common controls, and the program
+// and Screen, GDI without batching, the common controls, and the program
 // run inside the last-resort handler (platform/common/entry.cpp). DPI awareness
 // comes from the executable's manifest; the call below only stands in when a
 // build has none.
@@ -51,6 +51,9 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     TScreen screen;
     Application = &application;
     Screen = &screen;
+    // GDI draws at once instead of batching calls: the bitmaps' pixels are also read and
+    // written in memory (block copies, pictures), which must see every drawing made before.
+    GdiSetBatchLimit(1);
     INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
     InitCommonControlsEx(&controls);
     RunProgram(GuardedProgramMain);
