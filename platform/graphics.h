@@ -70,12 +70,27 @@ private:
 /// Something with pixels: a decoded JPEG picture or a bitmap.
 class TGraphic : public TObject {
 public:
+    TGraphic();
+    /// A copy has the same pixels; it keeps no scaled pixels of the original.
+    TGraphic(const TGraphic& Other);
+    TGraphic& operator=(const TGraphic&) = delete;
+    ~TGraphic() override;
+
     virtual int Width() const = 0;
     virtual int Height() const = 0;
     /// The graphic's pixels at its own size.
     virtual PixelView Pixels() const = 0;
     /// A copy of the same kind.
     virtual std::unique_ptr<TGraphic> Clone() const = 0;
+    /// The graphic scaled to Rect by the rule StretchDraw draws with, for the part Area of
+    /// Rect's span (both in the same coordinates). The result is kept: asked again for the
+    /// same Rect while the graphic's pixels are unchanged, it is copied, not scaled again.
+    /// The view lasts until the next call; empty when Area is not a part of Rect.
+    PixelView ScaledPixels(const TRect& Rect, const TRect& Area) const;
+
+private:
+    struct ScaledCopy;
+    mutable std::unique_ptr<ScaledCopy> scaled_;
 };
 
 /// Pixels in memory with a canvas (a device context with the bitmap selected).

@@ -4,10 +4,11 @@
 // CopyRect has StretchBlt's semantics (nearest pixel; a negative extent
 // covers [x + extent, x) and mirrors when the signs of source and destination
 // differ; a zero extent copies nothing); source pixels outside the source
-// surface leave the destination as it was. StretchDraw filters (area average
-// when shrinking, bilinear when enlarging, a straight copy at equal size).
+// surface leave the destination as it was. StretchDraw draws by the common
+// stretch rule (platform/common/stretch.h), as every backend does.
 // TextOut draws character boxes (see DrawTextBoxes) and moves the pen to the
 // end of the text, as the framework does.
+#include "platform/common/stretch.h"
 #include "platform/sim/state.h"
 
 struct TCanvas::Native {
@@ -93,13 +94,9 @@ void TCanvas::StretchDraw(const TRect& Rect, const TGraphic* Graphic) {
     s.recorder.stretchDraws.push_back(
             {s.now, native_->dc, Rect, Graphic->Width(), Graphic->Height()});
     const sim::Surface surface = sim::SurfaceOf(native_->dc);
-    PixelView view = Graphic->Pixels();
-    // A bitmap drawn onto its own canvas: read from a copy.
-    std::vector<std::uint32_t> copy;
-    if (surface.buffer != nullptr && view.Data == surface.buffer->pixels.data() &&
-        view.Data != nullptr) {
-        copy.assign(view.Data, view.Data + static_cast<std::size_t>(view.Stride) * view.Height);
-        view.Data = copy.data();
-    }
-    sim::StretchPixels(surface, Rect, view);
+    TRect visible;
+    if (!surface.Usable() || !stretch::VisiblePart(Rect, surface.clip, visible))
+        return;
+    // Scaled apart from the surface, so a bitmap may be drawn onto its own canvas.
+    sim::CopyPixels(surface, visible.Left, visible.Top, Graphic->ScaledPixels(Rect, visible));
 }

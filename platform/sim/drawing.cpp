@@ -1,5 +1,5 @@
 // Pixel operations of the simulated machine on surfaces: fills, lines, block
-// copies, stretched copies, scaled pictures and text drawn as boxes.
+// copies, stretched copies, placed pixels and text drawn as boxes.
 // Everything is clipped to the surface and computes only the visible part, so
 // huge or inverted rectangles cost no more than the surface and never crash.
 // No real fonts: text is a row of character cells (see DrawTextBoxes).
@@ -275,121 +275,19 @@ void StretchCopy(const Surface& dest, const TRect& destRect, const Surface& sour
     }
 }
 
-namespace {
-
-constexpr std::int64_t kBilinearOne = 1 << 16;
-
-/// How one axis of a scaled picture samples its source: for each destination index, the
-/// source indices and integer weights; the weights of every index add up to total.
-struct AxisFilter {
-    std::vector<std::size_t> first;  // taps of index i: [first[i], first[i + 1])
-    std::vector<int> source;
-    std::vector<std::int64_t> weight;
-    std::int64_t total = 1;
-};
-
-/// Destination indices from .. to - 1 of an axis of d pixels drawn from s source pixels.
-AxisFilter MakeFilter(std::int64_t from, std::int64_t to, std::int64_t d, std::int64_t s,
-                      bool mirror) {
-    AxisFilter f;
-    f.first.push_back(0);
-    if (s == d) {
-        f.total = 1;
-    } else if (s > d) {
-        f.total = s;  // area average: the source interval [i s, (i + 1) s) in units of 1/d
-    } else {
-        f.total = kBilinearOne;  // bilinear between the two source pixels around the centre
-    }
-    for (std::int64_t index = from; index < to; ++index) {
-        const std::int64_t i = mirror ? d - 1 - index : index;
-        if (s == d) {
-            f.source.push_back(static_cast<int>(i));
-            f.weight.push_back(1);
-        } else if (s > d) {
-            const std::int64_t a = i * s;
-            const std::int64_t b = (i + 1) * s;
-            for (std::int64_t k = a / d; k * d < b && k < s; ++k) {
-                const std::int64_t overlap = std::min(b, (k + 1) * d) - std::max(a, k * d);
-                if (overlap <= 0)
-                    continue;
-                f.source.push_back(static_cast<int>(k));
-                f.weight.push_back(overlap);
-            }
-        } else {
-            // Centre of destination pixel i in source units, times 2d: (2i + 1) s - d.
-            const std::int64_t u = (2 * i + 1) * s - d;
-            std::int64_t k0 = u >= 0 ? u / (2 * d) : -((-u + 2 * d - 1) / (2 * d));
-            const std::int64_t fraction = u - k0 * 2 * d;  // 0 .. 2d - 1
-            const std::int64_t k1 = std::min(k0 + 1, s - 1);
-            k0 = std::clamp<std::int64_t>(k0, 0, s - 1);
-            // Weights in units of 1/kBilinearOne, so that huge sizes cannot overflow the sums.
-            const std::int64_t far = static_cast<std::int64_t>(
-                    (static_cast<std::uint64_t>(fraction) * kBilinearOne) /
-                    static_cast<std::uint64_t>(2 * d));
-            f.source.push_back(static_cast<int>(k0));
-            f.weight.push_back(kBilinearOne - far);
-            f.source.push_back(static_cast<int>(std::max<std::int64_t>(k1, 0)));
-            f.weight.push_back(far);
-        }
-        f.first.push_back(f.source.size());
-    }
-    return f;
-}
-
-}  // namespace
-
-void StretchPixels(const Surface& dest, const TRect& rect, const PixelView& source) {
-    if (!dest.Usable() || source.Data == nullptr || source.Width <= 0 || source.Height <= 0)
+void CopyPixels(const Surface& dest, int x, int y, const PixelView& pixels) {
+    if (!dest.Usable() || pixels.Data == nullptr)
         return;
-    const std::int64_t dw = static_cast<std::int64_t>(rect.Right) - rect.Left;
-    const std::int64_t dh = static_cast<std::int64_t>(rect.Bottom) - rect.Top;
-    if (dw == 0 || dh == 0)
-        return;
-    const Span dx = Normalised(rect.Left, dw);
-    const Span dy = Normalised(rect.Top, dh);
     int x0, x1, y0, y1;
-    if (!ClipSpan(dx, dest.clip.Left, dest.clip.Right, x0, x1))
+    if (!ClipSpan({x, static_cast<std::int64_t>(x) + pixels.Width}, dest.clip.Left, dest.clip.Right,
+                  x0, x1) ||
+        !ClipSpan({y, static_cast<std::int64_t>(y) + pixels.Height}, dest.clip.Top,
+                  dest.clip.Bottom, y0, y1))
         return;
-    if (!ClipSpan(dy, dest.clip.Top, dest.clip.Bottom, y0, y1))
-        return;
-    const std::int64_t width = dx.end - dx.begin;
-    const std::int64_t height = dy.end - dy.begin;
-    const bool mirrorX = dw < 0;
-    const bool mirrorY = dh < 0;
-
-    if (width == source.Width && height == source.Height && !mirrorX && !mirrorY) {
-        for (int y = y0; y < y1; ++y) {
-            const std::uint32_t* from =
-                    source.Data + (y - dy.begin) * source.Stride + (x0 - dx.begin);
-            std::copy(from, from + (x1 - x0), PixelAt(dest, x0, y));
-        }
-        return;
-    }
-    const AxisFilter fx = MakeFilter(x0 - dx.begin, x1 - dx.begin, width, source.Width, mirrorX);
-    const AxisFilter fy = MakeFilter(y0 - dy.begin, y1 - dy.begin, height, source.Height, mirrorY);
-    const std::int64_t total = fx.total * fy.total;
-    for (int y = y0; y < y1; ++y) {
-        const std::size_t row = static_cast<std::size_t>(y - y0);
-        std::uint32_t* to = PixelAt(dest, x0, y);
-        for (int x = x0; x < x1; ++x) {
-            const std::size_t column = static_cast<std::size_t>(x - x0);
-            std::int64_t red = 0, green = 0, blue = 0;
-            for (std::size_t ty = fy.first[row]; ty < fy.first[row + 1]; ++ty) {
-                const std::uint32_t* line =
-                        source.Data + static_cast<std::int64_t>(fy.source[ty]) * source.Stride;
-                for (std::size_t tx = fx.first[column]; tx < fx.first[column + 1]; ++tx) {
-                    const std::int64_t w = fy.weight[ty] * fx.weight[tx];
-                    const std::uint32_t p = line[fx.source[tx]];
-                    red += w * ((p >> 16) & 0xFF);
-                    green += w * ((p >> 8) & 0xFF);
-                    blue += w * (p & 0xFF);
-                }
-            }
-            const auto channel = [total](std::int64_t sum) {
-                return static_cast<std::uint32_t>((sum + total / 2) / total);
-            };
-            to[x - x0] = (channel(red) << 16) | (channel(green) << 8) | channel(blue);
-        }
+    for (int row = y0; row < y1; ++row) {
+        const std::uint32_t* from =
+                pixels.Data + static_cast<std::int64_t>(row - y) * pixels.Stride + (x0 - x);
+        std::copy(from, from + (x1 - x0), PixelAt(dest, x0, row));
     }
 }
 

@@ -228,8 +228,8 @@ void CopyBlock(const Surface& dest, int x, int y, int width, int height, const S
 /// StretchBlt: nearest pixel, mirrored where the signs of the extents differ.
 void StretchCopy(const Surface& dest, const TRect& destRect, const Surface& source,
                  const TRect& sourceRect);
-/// Draws a graphic scaled to rect: area average when shrinking, bilinear when enlarging.
-void StretchPixels(const Surface& dest, const TRect& rect, const PixelView& source);
+/// Copies the pixels with their top-left corner at (x, y), clipped to the surface.
+void CopyPixels(const Surface& dest, int x, int y, const PixelView& pixels);
 /// Text as boxes: each character a cell of |height| by (|height| + 1) / 2 pixels in the brush
 /// colour with a box one pixel inside it in the font colour (spaces stay empty). Returns the
 /// cells' rectangle.

@@ -29,6 +29,15 @@ HWND CreateChild(TWinControl& control, TWinControl::Native& native, LPCSTR windo
     return window;
 }
 
+/// Edit boxes keep no margins beside their text. The forms' fonts are raster fonts, for which
+/// the system's edit boxes keep none, and the boxes are designed to fit their text so; a
+/// TrueType font standing in for one (as under Wine) would get half a character on each
+/// side, and "100" would no longer fit its box. The box sets its margins again whenever
+/// it takes a font, so this follows every font.
+void KeepNoMargins(HWND window) {
+    SendMessageA(window, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(0, 0));
+}
+
 /// The edit box's own handling plus its click: a left press and release inside the box.
 LRESULT CALLBACK EditProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
                                DWORD_PTR reference) {
@@ -50,6 +59,11 @@ LRESULT CALLBACK EditProcedure(HWND window, UINT message, WPARAM wParam, LPARAM 
             if (pressed && edit != nullptr && PtInRect(&client, point) && edit->OnClick) {
                 win32::Guarded([&] { Application->CallHandler([&] { edit->OnClick(edit); }); });
             }
+            return result;
+        }
+        case WM_SETFONT: {
+            const LRESULT result = DefSubclassProc(window, message, wParam, lParam);
+            KeepNoMargins(window);
             return result;
         }
         case WM_NCDESTROY:
@@ -119,6 +133,7 @@ void TEdit::CreateHandle() {
     SendMessageA(window, EM_LIMITTEXT, 0, 0);  // no limit on the length
     SetWindowSubclass(window, EditProcedure, kEditSubclassId,
                       reinterpret_cast<DWORD_PTR>(native_.get()));
+    KeepNoMargins(window);  // the font came before the subclass
 }
 
 void TButton::CreateHandle() {

@@ -50,14 +50,18 @@ class E2ETestCase(unittest.TestCase):
 
     # Session: display and prefix, torn down in reverse order even when the test fails.
 
-    def start_session(self, width=1024, height=768):
+    def start_session(self, width=1024, height=768, dpi=96):
+        """A display of the size and resolution, and a prefix whose programs see that
+        resolution (Wine's LogPixels, read by each process as it starts)."""
         self.sessions += 1
         self.shots = []
-        self.x = XServer(width, height)
+        self.x = XServer(width, height, dpi)
         self.addCleanup(self.x.stop)
         self.wine = Prefix(self.x.display)
         self.addCleanup(self.wine.shut_down)
         self.addCleanup(self._keep_artifacts_if_failed)
+        if dpi != 96:
+            self.wine.reg_add(r"HKCU\Control Panel\Desktop", "LogPixels", "REG_DWORD", dpi)
 
     @property
     def screen(self):

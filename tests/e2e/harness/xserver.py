@@ -13,15 +13,16 @@ from .image import from_xwd
 class XServer:
     """An Xvfb server on a display number that the server itself picks as free."""
 
-    def __init__(self, width, height):
+    def __init__(self, width, height, dpi=96):
         self.width = width
         self.height = height
+        self.dpi = dpi
         read_end, write_end = os.pipe()
         # -displayfd: the server chooses an unused display and writes its number to the pipe,
         # so parallel tests never race for a number.
         self._process = subprocess.Popen(
             [str(config.XVFB), "-displayfd", str(write_end), "-screen", "0",
-             f"{width}x{height}x24", "-nolisten", "tcp", "-noreset", "-dpi", "96"],
+             f"{width}x{height}x24", "-nolisten", "tcp", "-noreset", "-dpi", str(dpi)],
             pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_end)
         number = b""

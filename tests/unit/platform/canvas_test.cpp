@@ -1,5 +1,5 @@
 // TCanvas: lines with the initial pen, copies between canvases with StretchBlt's
-// rules, scaled pictures, text and fills; all clipped to the surface.
+// rules, huge scaled pictures, text and fills; all clipped to the surface.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -253,69 +253,7 @@ TEST_F(Canvas, HugeAndInvertedCopiesOnTheScreenAreSafeAndCheap) {
     EXPECT_EQ(m.Pixel(1023, 767), 0x445566u);
 }
 
-TEST_F(Canvas, StretchDrawAtTheGraphicsSizeCopiesItExactly) {
-    auto picture = std::make_unique<TBitmap>();
-    picture->SetSize(4, 3);
-    Fill(*picture, Source);
-    auto dest = Filled(8, 8, kWhite);
-    dest->Canvas()->StretchDraw(Rect(2, 3, 6, 6), picture.get());
-    for (int y = 0; y < 8; ++y) {
-        for (int x = 0; x < 8; ++x) {
-            const bool inside = x >= 2 && x < 6 && y >= 3 && y < 6;
-            EXPECT_EQ(dest->Pixels().At(x, y), inside ? Source(x - 2, y - 3) : kWhite)
-                    << x << "," << y;
-        }
-    }
-}
-
-struct ScaleCase {
-    const char* what;
-    std::vector<std::uint32_t> source;  // 4 by 1, blue channel only
-    TRect rect;
-    std::vector<std::uint32_t> expected;  // row 0 of the destination from x = 0
-};
-
-TEST_F(Canvas, StretchDrawAveragesWhenShrinkingAndInterpolatesWhenEnlarging) {
-    const ScaleCase cases[] = {
-            {"halved: pairs averaged", {0, 100, 200, 40}, Rect(0, 0, 2, 1), {50, 120}},
-            {"to one pixel: all averaged", {0, 100, 200, 40}, Rect(0, 0, 1, 1), {85}},
-            {"three of four: coverage weights",
-             {0, 120, 240, 60},
-             Rect(0, 0, 3, 1),
-             {30, 180, 105}},
-            {"doubled: bilinear between neighbours",
-             {0, 200, 0, 0},
-             Rect(0, 0, 8, 1),
-             {0, 50, 150, 150, 50, 0, 0, 0}},
-            {"mirrored at equal size", {1, 2, 3, 4}, Rect(4, 0, 0, 1), {4, 3, 2, 1}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        auto picture = std::make_unique<TBitmap>();
-        picture->SetSize(4, 1);
-        Fill(*picture, [&](int x, int) { return c.source[static_cast<std::size_t>(x)]; });
-        auto dest = Filled(8, 1, kWhite);
-        dest->Canvas()->StretchDraw(c.rect, picture.get());
-        for (std::size_t x = 0; x < c.expected.size(); ++x) {
-            EXPECT_EQ(dest->Pixels().At(static_cast<int>(x), 0), c.expected[x]) << "x = " << x;
-        }
-    }
-}
-
-TEST_F(Canvas, StretchDrawAveragesBlocksInTwoDimensions) {
-    auto picture = std::make_unique<TBitmap>();
-    picture->SetSize(4, 4);
-    // Top-left 2 by 2 block: red 0, 40, 80, 120 -> 60; the rest grey 0x646464.
-    Fill(*picture, [](int x, int y) {
-        if (x < 2 && y < 2)
-            return static_cast<std::uint32_t>((x + 2 * y) * 40) << 16;
-        return 0x646464u;
-    });
-    auto dest = Filled(2, 2, kWhite);
-    dest->Canvas()->StretchDraw(Rect(0, 0, 2, 2), picture.get());
-    EXPECT_EQ(dest->Pixels().At(0, 0), 0x3C0000u);
-    EXPECT_EQ(dest->Pixels().At(1, 1), 0x646464u);
-}
+// The stretch rule itself: stretch_test.cpp.
 
 TEST_F(Canvas, AHugeStretchDrawCostsNoMoreThanTheScreen) {
     TForm* form = MakeForm();
