@@ -69,6 +69,7 @@ struct DeviceContext {
     HWND window = nullptr;
     std::shared_ptr<PixelBuffer> bitmap;  // Memory
     const void* owner = nullptr;          // the canvas that owns it, if any
+    TGraphic* graphic = nullptr;          // Memory: the bitmap it draws into
     bool fromGetDC = false;               // handed out by GetDC / GetWindowDC
     bool released = false;
     bool hasClip = false;

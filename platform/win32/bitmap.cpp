@@ -98,6 +98,7 @@ BitmapsByDc& Bitmaps() {
 }  // namespace
 
 struct TBitmap::Native {
+    TBitmap* owner = nullptr;
     HDC dc = nullptr;
     HBITMAP dib = nullptr;
     HGDIOBJ originalBitmap = nullptr;  // the memory DC's own bitmap, selected back at the end
@@ -189,7 +190,9 @@ struct TBitmap::Native {
     }
 };
 
-TBitmap::TBitmap() : native_(std::make_unique<Native>()) {}
+TBitmap::TBitmap() : native_(std::make_unique<Native>()) {
+    native_->owner = this;
+}
 
 TBitmap::~TBitmap() = default;
 
@@ -217,6 +220,7 @@ void TBitmap::Assign(const TGraphic* Source) {
                             static_cast<std::size_t>(row) * static_cast<std::size_t>(source.Stride),
                     rowBytes);
     }
+    ShareScaledPixels(*Source);
 }
 
 void TBitmap::SetSize(int Width, int Height) {
@@ -257,5 +261,5 @@ win32::MemoryPixels win32::BitmapPixelsOf(HDC dc) {
     const TBitmap::Native* bitmap = Bitmaps().Find(dc);
     if (bitmap == nullptr)
         return MemoryPixels{};
-    return MemoryPixels{bitmap->bits, bitmap->width, bitmap->height};
+    return MemoryPixels{bitmap->bits, bitmap->width, bitmap->height, bitmap->owner};
 }

@@ -2,7 +2,9 @@
 // (DIB sections in our own memory) is a copy of rows in memory: the dissolve
 // makes 49152 copies of 4 by 4 pixels, and one system call for each costs more
 // than the pixels themselves. Everything else goes to gdi32's BitBlt. The
-// memory copy is clipped to both bitmaps, as GDI clips to both surfaces.
+// memory copy is clipped to both bitmaps, as GDI clips to both surfaces. A
+// block copied to its own place carries its scaled pixels along, so that the
+// picture that receives it repaints with a copy.
 #include <algorithm>
 #include <cstring>
 
@@ -51,6 +53,9 @@ BOOL win32_gdi::BitBlt(HDC target, int x, int y, int width, int height, HDC sour
             // GDI keeps no drawing back (the entry turned its batching off), so the memory
             // holds everything drawn so far.
             CopyInMemory(to, x, y, width, height, from, sourceX, sourceY);
+            if (x == sourceX &&
+                y == sourceY)  // a block of one picture into the same place of another
+                to.bitmap->ComposeScaledBlock(*from.bitmap, Rect(x, y, x + width, y + height));
             return TRUE;
         }
     }

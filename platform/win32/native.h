@@ -124,6 +124,7 @@ struct MemoryPixels {
     std::uint32_t* bits = nullptr;
     int width = 0;
     int height = 0;
+    TBitmap* bitmap = nullptr;
 };
 /// The pixels of the program's bitmap whose device context this is; none for any other
 /// device context or an empty bitmap.

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
+#include <vector>
 
 #include "support/program_test.h"
 
@@ -88,8 +90,13 @@ TEST_F(Dissolve, UpdatesTheScreenEighteenTimesOnItsSchedule) {
 
 // What each of the 18 updates puts on the screen: the old picture with every block copied so
 // far replaced by the new one, drawn at Image1's place and scale, whether the picture is shown
-// at its own size, enlarged or reduced. The reference is built independently of the dissolve:
-// the first n blocks of the order put into a copy of the old picture, drawn with StretchDraw.
+// at its own size, enlarged or reduced. At screen size the blocks are composed: a screen pixel
+// belongs to the source pixel floor(offset * picture size / shown size), and shows the new
+// picture's scaled pixel where that source pixel's block has been copied, the old one's
+// elsewhere. At the picture's own size that is the old picture with the blocks copied, pixel
+// for pixel; scaled, it differs from scaling the half-dissolved picture only beside a block's
+// edge, and the last update is the new picture scaled. The reference is built independently
+// of the dissolve: both pictures drawn whole with StretchDraw, and the order's first n blocks.
 TEST_F(Dissolve, EachUpdateShowsEveryBlockCopiedSoFar) {
     struct Screen {
         int width, height, scaling;
@@ -104,39 +111,43 @@ TEST_F(Dissolve, EachUpdateShowsEveryBlockCopiedSoFar) {
         TImage* image = saver::Form1->Image1;
         const TRect place = Rect(image->Left(), image->Top(), image->Left() + image->Width(),
                                  image->Top() + image->Height());
-        TBitmap expected;  // the old picture with the blocks copied so far
-        expected.Assign(image->Picture()->Graphic());
-        TPicture incoming;
-        saver::TForm1::LoadJpegResource("b", &incoming);
-        TBitmap incomingBitmap;
-        incomingBitmap.Assign(incoming.Graphic());
-        TBitmap drawn;  // the reference drawn at the screen's size
-        drawn.SetSize(screen.width, screen.height);
+        const auto drawnAtScreenSize = [&](const char* name) {
+            TPicture picture;
+            saver::TForm1::LoadJpegResource(name, &picture);
+            auto drawn = std::make_unique<TBitmap>();
+            drawn->SetSize(screen.width, screen.height);
+            drawn->Canvas()->StretchDraw(place, picture.Graphic());
+            return drawn;
+        };
+        const auto outgoing = drawnAtScreenSize("a");
+        const auto incoming = drawnAtScreenSize("b");
+        // When each block is copied: its position in the order.
+        std::vector<int> copiedAt(256 * 1000, 0);
+        for (int i = 0; i < saver::BlockCount; ++i)
+            copiedAt[static_cast<std::size_t>(saver::BlockOrder[static_cast<std::size_t>(i)])] = i;
 
-        int copied = 0;
         int checked = 0;
         const auto check = [&](int update) {
-            for (; copied < blocksAtUpdate[update]; ++copied) {
-                const int code = saver::BlockOrder[static_cast<std::size_t>(copied)];
-                BitBlt(expected.Canvas()->Handle(), code / 1000 * 4, code % 1000 * 4, 4, 4,
-                       incomingBitmap.Canvas()->Handle(), code / 1000 * 4, code % 1000 * 4,
-                       SRCCOPY);
-            }
-            drawn.Canvas()->StretchDraw(place, &expected);
-            const PixelView reference = drawn.Pixels();
+            const int copied = blocksAtUpdate[update];
             int differing = 0;
             for (int y = std::max(place.Top, 0); y < std::min(place.Bottom, screen.height); ++y) {
+                const int row = (y - place.Top) * 768 / (place.Bottom - place.Top);
                 for (int x = std::max(place.Left, 0); x < std::min(place.Right, screen.width);
                      ++x) {
-                    differing += machine.Pixel(x, y) != reference.At(x, y) ? 1 : 0;
+                    const int column = (x - place.Left) * 1024 / (place.Right - place.Left);
+                    const int code = column / 4 * 1000 + row / 4;
+                    const TBitmap& shown = copiedAt[static_cast<std::size_t>(code)] < copied
+                                                   ? *incoming
+                                                   : *outgoing;
+                    differing += machine.Pixel(x, y) != shown.Pixels().At(x, y) ? 1 : 0;
                 }
             }
-            EXPECT_EQ(differing, 0)
-                    << "update " << update + 1 << " at " << blocksAtUpdate[update] << " blocks";
+            EXPECT_EQ(differing, 0) << "update " << update + 1 << " at " << copied << " blocks";
             ++checked;
         };
         // Each update pauses 20 ms between its picture copy and its repaint, and nothing else in
         // the dissolve takes time: 1 ms into the next pause, the previous update is on screen.
+        saver::Form1->Repaint();  // the picture on screen, as the wipe's event leaves it
         const std::uint64_t start = machine.Now();
         for (int update = 0; update < 17; ++update) {
             machine.At(start + 20 * static_cast<std::uint64_t>(update + 1) + 1,
