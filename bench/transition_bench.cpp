@@ -146,6 +146,8 @@ double TimeDissolve() {
     for (int run = 0; run < kRuns; ++run) {
         ShowPicture(run);
         saver::PictureNumber = (run + 1) % kPictureCount;
+        // What the sweep's event does last: the dissolve's incoming picture decoded ahead.
+        saver::TForm1::DecodePictureAhead(PictureName(run + 1));
         times.push_back(TimeTransition([] { saver::Form1->Dissolve(); }));
         if (saver::PictureNumber == kPictureCount)
             saver::PictureNumber = 0;
@@ -209,6 +211,7 @@ DissolveBreakdown MeasureDissolveBreakdown() {
     std::vector<DissolveBreakdown> runs;
     for (int run = 0; run < kRuns; ++run) {
         ShowPicture(run);
+        saver::TForm1::DecodePictureAhead(PictureName(run + 1));
         const FinePauses pauses;
         runs.push_back(TimeDissolveReplica(run));
         Application->ProcessMessages();

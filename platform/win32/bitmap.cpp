@@ -1,6 +1,6 @@
 // TBitmap: a 32-bit top-down DIB section selected into the bitmap's own memory
 // device context, so that GDI copies through Canvas()->Handle() land in the
-// pixels that Pixels() reads (after GdiFlush). An empty bitmap has a device
+// pixels that Pixels() reads (GDI batching is off, so they are there at once). An empty bitmap has a device
 // context with no DIB selected. No palette, no other pixel formats.
 #include <algorithm>
 #include <cstring>
@@ -242,7 +242,7 @@ int TBitmap::Height() const {
 }
 
 PixelView TBitmap::Pixels() const {
-    GdiFlush();  // drawing queued by GDI reaches the memory first
+    // GDI batches nothing (the entry turned batching off): the memory holds every drawing.
     PixelView view;
     view.Data = native_->bits;
     view.Width = native_->width;
