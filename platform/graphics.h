@@ -85,7 +85,8 @@ public:
     /// The graphic scaled to Rect by the rule StretchDraw draws with, for the part Area of
     /// Rect's span (both in the same coordinates). The result is kept: asked again for the
     /// same Rect while the graphic's pixels are unchanged, it is copied, not scaled again.
-    /// The view lasts until the next call; empty when Area is not a part of Rect.
+    /// The view lasts until the next call or change of the graphic; empty when Area is not a
+    /// part of Rect.
     PixelView ScaledPixels(const TRect& Rect, const TRect& Area) const;
     /// For the backends' block copies: Block of From's pixels has just been copied to the same
     /// place here. The scaled pixels kept here take the same block of From's scaled pixels

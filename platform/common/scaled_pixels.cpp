@@ -65,6 +65,16 @@ PixelView TGraphic::ScaledPixels(const TRect& Rect, const TRect& Area) const {
     if (source.Data == nullptr || source.Width <= 0 || source.Height <= 0 ||
         !stretch::VisiblePart(Rect, Area, part) || part != Area)
         return {};
+    // At its own size the graphic's pixels are the result: nothing to scale or keep.
+    if (Rect.Right - static_cast<std::int64_t>(Rect.Left) == source.Width &&
+        Rect.Bottom - static_cast<std::int64_t>(Rect.Top) == source.Height) {
+        PixelView view = source;
+        view.Data += static_cast<std::int64_t>(Area.Top - Rect.Top) * source.Stride +
+                     (Area.Left - Rect.Left);
+        view.Width = Area.Right - Area.Left;
+        view.Height = Area.Bottom - Area.Top;
+        return view;
+    }
     if (!scaled_)
         scaled_ = std::make_shared<ScaledCopy>();
     ScaledCopy& copy = *scaled_;
@@ -172,3 +182,17 @@ void TGraphic::ComposeScaledBlock(const TGraphic& From, const TRect& Block) {
                     from.pixels[static_cast<std::size_t>(at + x)];
     }
 }
+
+namespace stretch {
+
+PixelView PixelsToDraw(const TCanvas* Canvas, const TGraphic& Graphic, const TRect& Rect,
+                       const TRect& Area, std::vector<std::uint32_t>& Storage) {
+    PixelView pixels = Graphic.ScaledPixels(Rect, Area);
+    const auto* bitmap = dynamic_cast<const TBitmap*>(&Graphic);
+    if (pixels.Data == nullptr || bitmap == nullptr ||
+        const_cast<TBitmap*>(bitmap)->Canvas() != Canvas)
+        return pixels;
+    return Packed(pixels, Storage);
+}
+
+}  // namespace stretch

@@ -145,21 +145,22 @@ Taps MakeTaps(const Axis& axis, std::int64_t from, std::int64_t to) {
     return taps;
 }
 
-/// Source rows scaled across, kept for the next destination row: consecutive
-/// destination rows share their boundary source rows.
-class AcrossRows {
+/// Source rows scaled across, the last two kept: consecutive destination rows share their
+/// boundary source rows.
+template <class Value>
+class KeptRows {
 public:
-    AcrossRows(const PixelView& source, const Taps& across)
-        : source_(source), across_(across), width_(across.first.size()) {
+    explicit KeptRows(std::size_t length) {
         for (auto& slot : slots_)
-            slot.values.resize(width_ * kChannels);
+            slot.values.resize(length);
     }
 
-    /// Source row y scaled across: kChannels values per destination pixel, value * 256.
-    const std::uint16_t* Row(int y) {
+    /// Row y, made by make(y, values) unless it is kept.
+    template <class Make>
+    const Value* Row(int y, Make&& make) {
         Slot& slot = slots_[static_cast<std::size_t>(y) % slots_.size()];
         if (slot.row != y) {
-            Compute(y, slot.values.data());
+            make(y, slot.values.data());
             slot.row = y;
         }
         return slot.values.data();
@@ -168,34 +169,31 @@ public:
 private:
     struct Slot {
         int row = -1;
-        std::vector<std::uint16_t> values;
+        std::vector<Value> values;
     };
-
-    void Compute(int y, std::uint16_t* out) const {
-        const std::uint32_t* line = source_.Data + static_cast<std::int64_t>(y) * source_.Stride;
-        constexpr std::uint32_t half = 1u << (kAcrossShift - 1);
-        for (std::size_t x = 0; x < width_; ++x) {
-            const std::uint32_t* pixel = line + across_.first[x];
-            const std::int32_t* weight = across_.weights.data() + across_.offset[x];
-            std::uint32_t blue = half, green = half, red = half;
-            for (int t = 0; t < across_.count[x]; ++t) {
-                const std::uint32_t p = pixel[t];
-                const auto w = static_cast<std::uint32_t>(weight[t]);
-                blue += w * (p & 0xFF);
-                green += w * ((p >> 8) & 0xFF);
-                red += w * ((p >> 16) & 0xFF);
-            }
-            out[kChannels * x] = static_cast<std::uint16_t>(blue >> kAcrossShift);
-            out[kChannels * x + 1] = static_cast<std::uint16_t>(green >> kAcrossShift);
-            out[kChannels * x + 2] = static_cast<std::uint16_t>(red >> kAcrossShift);
-        }
-    }
-
-    const PixelView& source_;
-    const Taps& across_;
-    std::size_t width_;
     std::array<Slot, 2> slots_;
 };
+
+/// Source row y scaled across by taps: kChannels values per destination pixel, value * 256.
+void ScaleAcross(const PixelView& source, const Taps& across, int y, std::uint16_t* out) {
+    const std::uint32_t* line = source.Data + static_cast<std::int64_t>(y) * source.Stride;
+    constexpr std::uint32_t half = 1u << (kAcrossShift - 1);
+    for (std::size_t x = 0; x < across.first.size(); ++x) {
+        const std::uint32_t* pixel = line + across.first[x];
+        const std::int32_t* weight = across.weights.data() + across.offset[x];
+        std::uint32_t blue = half, green = half, red = half;
+        for (int t = 0; t < across.count[x]; ++t) {
+            const std::uint32_t p = pixel[t];
+            const auto w = static_cast<std::uint32_t>(weight[t]);
+            blue += w * (p & 0xFF);
+            green += w * ((p >> 8) & 0xFF);
+            red += w * ((p >> 16) & 0xFF);
+        }
+        out[kChannels * x] = static_cast<std::uint16_t>(blue >> kAcrossShift);
+        out[kChannels * x + 1] = static_cast<std::uint16_t>(green >> kAcrossShift);
+        out[kChannels * x + 2] = static_cast<std::uint16_t>(red >> kAcrossShift);
+    }
+}
 
 // The pass for axes that only interpolate. A pixel is spread over a 64-bit word
 // as four 16-bit lanes (blue, green, red, none); across, lane = a p + b q with
@@ -210,55 +208,32 @@ std::uint64_t Spread(std::uint32_t p) {
            (static_cast<std::uint64_t>(p & 0xFF0000) << 16);
 }
 
-/// Source rows scaled across by mixes, kept for the next destination row.
-class MixedRows {
-public:
-    MixedRows(const PixelView& source, const std::vector<Mix>& across)
-        : source_(source), across_(across), spread_(static_cast<std::size_t>(source.Width)) {
-        for (auto& slot : slots_)
-            slot.values.resize(across.size());
+/// Source row y scaled across by mixes: one spread pixel per destination pixel, value * 256.
+/// spread holds the row's pixels spread, one per source pixel.
+void MixAcross(const PixelView& source, const std::vector<Mix>& across, int y,
+               std::vector<std::uint64_t>& spread, std::uint64_t* out) {
+    const std::uint32_t* line = source.Data + static_cast<std::int64_t>(y) * source.Stride;
+    for (std::size_t x = 0; x < spread.size(); ++x)
+        spread[x] = Spread(line[x]);
+    for (std::size_t x = 0; x < across.size(); ++x) {
+        const Mix& mix = across[x];
+        out[x] = spread[static_cast<std::size_t>(mix.first)] *
+                         static_cast<std::uint64_t>(kMixOne - mix.fraction) +
+                 spread[static_cast<std::size_t>(mix.second)] *
+                         static_cast<std::uint64_t>(mix.fraction);
     }
-
-    /// Source row y scaled across: one spread pixel per destination pixel, value * 256.
-    const std::uint64_t* Row(int y) {
-        Slot& slot = slots_[static_cast<std::size_t>(y) % slots_.size()];
-        if (slot.row != y) {
-            const std::uint32_t* line =
-                    source_.Data + static_cast<std::int64_t>(y) * source_.Stride;
-            for (std::size_t x = 0; x < spread_.size(); ++x)
-                spread_[x] = Spread(line[x]);
-            for (std::size_t x = 0; x < across_.size(); ++x) {
-                const Mix& mix = across_[x];
-                slot.values[x] = spread_[static_cast<std::size_t>(mix.first)] *
-                                         static_cast<std::uint64_t>(kMixOne - mix.fraction) +
-                                 spread_[static_cast<std::size_t>(mix.second)] *
-                                         static_cast<std::uint64_t>(mix.fraction);
-            }
-            slot.row = y;
-        }
-        return slot.values.data();
-    }
-
-private:
-    struct Slot {
-        int row = -1;
-        std::vector<std::uint64_t> values;
-    };
-
-    const PixelView& source_;
-    const std::vector<Mix>& across_;
-    std::vector<std::uint64_t> spread_;
-    std::array<Slot, 2> slots_;
-};
+}
 
 void ScaleMixed(const PixelView& source, const std::vector<Mix>& across,
                 const std::vector<Mix>& down, PixelTarget target) {
-    MixedRows rows(source, across);
     const std::size_t width = across.size();
+    KeptRows<std::uint64_t> rows(width);
+    std::vector<std::uint64_t> spread(static_cast<std::size_t>(source.Width));
+    const auto make = [&](int y, std::uint64_t* out) { MixAcross(source, across, y, spread, out); };
     for (std::size_t row = 0; row < down.size(); ++row) {
         const Mix& mix = down[row];
-        const std::uint64_t* upper = rows.Row(mix.first);
-        const std::uint64_t* lower = rows.Row(mix.second);
+        const std::uint64_t* upper = rows.Row(mix.first, make);
+        const std::uint64_t* lower = rows.Row(mix.second, make);
         const auto a = static_cast<std::uint64_t>(kMixOne - mix.fraction);
         const auto b = static_cast<std::uint64_t>(mix.fraction);
         std::uint32_t* out = target.Data + static_cast<std::int64_t>(row) * target.Stride;
@@ -275,14 +250,15 @@ void ScaleMixed(const PixelView& source, const std::vector<Mix>& across,
 
 void ScaleAveraged(const PixelView& source, const Taps& across, const Taps& down,
                    PixelTarget target) {
-    AcrossRows rows(source, across);
     const std::size_t width = across.first.size();
     const std::size_t values = width * kChannels;
+    KeptRows<std::uint16_t> rows(values);
+    const auto make = [&](int y, std::uint16_t* out) { ScaleAcross(source, across, y, out); };
     std::vector<std::uint32_t> sums(values);
     for (std::size_t row = 0; row < down.first.size(); ++row) {
         std::fill(sums.begin(), sums.end(), std::uint32_t{1} << (kDownShift - 1));
         for (int t = 0; t < down.count[row]; ++t) {
-            const std::uint16_t* line = rows.Row(down.first[row] + t);
+            const std::uint16_t* line = rows.Row(down.first[row] + t, make);
             const auto w = static_cast<std::uint32_t>(down.weights[down.offset[row] + t]);
             for (std::size_t v = 0; v < values; ++v)
                 sums[v] += w * line[v];
@@ -342,6 +318,18 @@ void Scale(const PixelView& Source, const TRect& Rect, const TRect& Area, PixelT
         ScaleMixed(Source, MakeMixes(x, Area.Left, Area.Right), MakeMixes(y, Area.Top, Area.Bottom),
                    Target);
     }
+}
+
+PixelView Packed(const PixelView& View, std::vector<std::uint32_t>& Storage) {
+    Storage.clear();
+    for (int y = 0; y < View.Height; ++y) {
+        const std::uint32_t* row = View.Data + static_cast<std::int64_t>(y) * View.Stride;
+        Storage.insert(Storage.end(), row, row + View.Width);
+    }
+    PixelView packed = View;
+    packed.Data = Storage.data();
+    packed.Stride = View.Width;
+    return packed;
 }
 
 }  // namespace stretch

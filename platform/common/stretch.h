@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/graphics.h"
 
@@ -27,5 +28,14 @@ bool VisiblePart(const TRect& Rect, const TRect& Clip, TRect& Visible);
 /// rectangle's normalised span, to Target (Area's top-left pixel at Target.Data).
 /// Only Area is computed, so a huge Rect costs no more than Area.
 void Scale(const PixelView& Source, const TRect& Rect, const TRect& Area, PixelTarget Target);
+
+/// The pixels of View copied into Storage, rows packed (Stride equal to Width).
+PixelView Packed(const PixelView& View, std::vector<std::uint32_t>& Storage);
+
+/// What Canvas draws for Graphic->ScaledPixels(Rect, Area): those pixels, or a copy of them
+/// in Storage when Graphic is a bitmap drawn at its own size onto its own canvas (its pixels
+/// would be overwritten while they are read).
+PixelView PixelsToDraw(const TCanvas* Canvas, const TGraphic& Graphic, const TRect& Rect,
+                       const TRect& Area, std::vector<std::uint32_t>& Storage);
 
 }  // namespace stretch

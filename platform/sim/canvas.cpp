@@ -97,6 +97,7 @@ void TCanvas::StretchDraw(const TRect& Rect, const TGraphic* Graphic) {
     TRect visible;
     if (!surface.Usable() || !stretch::VisiblePart(Rect, surface.clip, visible))
         return;
-    // Scaled apart from the surface, so a bitmap may be drawn onto its own canvas.
-    sim::CopyPixels(surface, visible.Left, visible.Top, Graphic->ScaledPixels(Rect, visible));
+    std::vector<std::uint32_t> storage;
+    const PixelView scaled = stretch::PixelsToDraw(this, *Graphic, Rect, visible, storage);
+    sim::CopyPixels(surface, visible.Left, visible.Top, scaled);
 }

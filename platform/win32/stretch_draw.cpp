@@ -5,6 +5,7 @@
 // than the surface and GDI never sees coordinates near its 27-bit limit. The
 // graphic keeps what it scaled: repainting an unchanged picture is one copy.
 #include <cstdint>
+#include <vector>
 
 #include "platform/common/stretch.h"
 #include "platform/win32/native.h"
@@ -19,14 +20,17 @@ void TCanvas::StretchDraw(const TRect& Rect, const TGraphic* Graphic) {
     TRect visible;
     if (!stretch::VisiblePart(Rect, ::Rect(clip.left, clip.top, clip.right, clip.bottom), visible))
         return;
-    const PixelView scaled = Graphic->ScaledPixels(Rect, visible);
+    std::vector<std::uint32_t> storage;
+    PixelView scaled = stretch::PixelsToDraw(this, *Graphic, Rect, visible, storage);
     if (scaled.Data == nullptr)
         return;
-    // The rows handed to GDI are exactly the scaled rows, so that the source's vertical
-    // origin (which GDI reads differently for top-down images) cannot matter.
+    // GDI is handed an image of exactly the rows and columns drawn, so that it cannot read
+    // beyond them: a part of wider pixels (a piece of a repaint) is packed first.
+    if (scaled.Stride != scaled.Width)
+        scaled = stretch::Packed(scaled, storage);
     BITMAPINFO info = {};
     info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = scaled.Stride;
+    info.bmiHeader.biWidth = scaled.Width;
     info.bmiHeader.biHeight = -scaled.Height;
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;

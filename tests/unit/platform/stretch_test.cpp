@@ -184,6 +184,25 @@ TEST_F(Stretch, BothAxesTogether) {
     }
 }
 
+TEST_F(Stretch, AnAxisIsScaledAlikeWhateverTheOtherAxisDoes) {
+    // Rows that are all the same, enlarged across (5 to 13) or copied (5 to 5): whether the
+    // rows are then copied, enlarged or averaged down, every destination row is the same.
+    const auto row = [](int x, int) { return Tinted(static_cast<std::uint32_t>((x * 97) % 251)); };
+    for (const int width : {13, 5}) {
+        SCOPED_TRACE(width);
+        auto picture = Picture(5, 3, row);
+        std::vector<std::vector<std::uint32_t>> rows;
+        for (const int height : {3, 7, 2, 1}) {
+            auto dest = Blank(width, height);
+            dest->Canvas()->StretchDraw(Rect(0, 0, width, height), picture.get());
+            for (int y = 0; y < height; ++y)
+                rows.push_back(Row(*dest, y));
+        }
+        for (const auto& other : rows)
+            EXPECT_EQ(other, rows.front());
+    }
+}
+
 TEST_F(Stretch, AClippedDrawShowsThePixelsOfTheWholeOne) {
     // 13 by 9 to 31 by 20 at (-11, -7): enlarged with uneven steps, seen through a 12 by 10
     // surface; and 29 by 23 to 11 by 8, reduced, partly off the right and bottom.
