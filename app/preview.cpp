@@ -1,9 +1,12 @@
 // The preview. The host's handle comes from the second parameter (a text
 // that is no number is an error outside every handler: "Application Error",
 // exit code 1). The picture is drawn unscaled into the host's top-left
-// corner, black beyond it, until the host is hidden or destroyed. Between
-// draws the thread sleeps, so the preview costs next to no processor time;
-// a handle that names no window ends the preview at once.
+// corner, black beyond it, until the host is hidden or destroyed. The thread
+// waits on its message queue between looks at the host and looks far more
+// often than it draws: a host that hides the preview area (and may start the
+// show next) finds the single-instance marker gone within a look, while the
+// preview costs next to no processor time. A handle that names no window
+// ends the preview at once.
 #include "app/preview.h"
 
 #include <algorithm>
@@ -27,6 +30,13 @@ HWND HandleFromInteger(int value) {
     return reinterpret_cast<HWND>(static_cast<std::intptr_t>(value));
 }
 
+/// Waits one look for the thread's messages, and handles them if any came.
+void WaitOneLook() {
+    if (MsgWaitForMultipleObjects(0, nullptr, FALSE, PreviewLook, QS_ALLINPUT) != WAIT_TIMEOUT) {
+        Application->ProcessMessages();
+    }
+}
+
 }  // namespace
 
 void RunPreview() {
@@ -35,8 +45,7 @@ void RunPreview() {
     while (!IsWindowVisible(PreviewWindow)) {
         if (!IsWindow(PreviewWindow))
             Halt();
-        Application->ProcessMessages();
-        Sleep(PreviewPause);
+        WaitOneLook();
     }
 
     RECT hostRect{};
@@ -55,10 +64,14 @@ void RunPreview() {
             std::max(PreviewBitmap->Width(), std::min(PreviewRect.Right, Screen->Width())),
             std::max(PreviewBitmap->Height(), std::min(PreviewRect.Bottom, Screen->Height())));
 
+    unsigned sinceDrawn = PreviewPause;  // the first look draws
     while (IsWindowVisible(PreviewWindow)) {
-        PreviewCanvas->CopyRect(PreviewRect, PreviewBitmap->Canvas(), PreviewRect);
-        Application->ProcessMessages();
-        Sleep(PreviewPause);
+        if (sinceDrawn >= PreviewPause) {
+            PreviewCanvas->CopyRect(PreviewRect, PreviewBitmap->Canvas(), PreviewRect);
+            sinceDrawn = 0;
+        }
+        WaitOneLook();
+        sinceDrawn += PreviewLook;
     }
 
     PreviewBitmap.reset();

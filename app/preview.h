@@ -14,8 +14,10 @@ extern std::unique_ptr<TCanvas> PreviewCanvas;
 extern std::unique_ptr<TPicture> PreviewPicture;
 extern std::unique_ptr<TBitmap> PreviewBitmap;
 
-/// Pause between two draws and between two looks at a host not yet shown, in milliseconds.
+/// Time between two draws, in milliseconds.
 constexpr unsigned PreviewPause = 50;
+/// Time between two looks at whether the host is shown, in milliseconds.
+constexpr unsigned PreviewLook = 5;
 
 /// Draws the preview until the host window is hidden or gone, then ends the process.
 [[noreturn]] void RunPreview();

@@ -5,15 +5,20 @@
 // the dissolve one more with its time beyond its pauses. Lines that start with "detail:" break
 // the time down: how long the sleeps really take, the drawing, the block copies, the repaints.
 // The lines go to the file named by the first parameter: a GUI program's standard output is
-// not reliable under Wine.
+// not reliable under Wine. A last line gives the process's peak resident memory.
+//
+// With the parameters "cycle N" after the file, it runs N timer events of the show instead (the
+// cycle's own transitions, one after the other) and reports how resident memory developed.
 #include <algorithm>
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
+#include <string>
 #include <vector>
 
 #include "bench/bench_clock.h"
+#include "bench/bench_memory.h"
 #include "platform/exceptions.h"
 #include "platform/extended.h"
 #include "platform/forms.h"
@@ -64,6 +69,22 @@ String PictureName(int number) {
     return String(1, static_cast<char>('a' + number));
 }
 
+/// The system timer at 1 ms while a transition is timed, as the cycle holds it.
+class FinePauses {
+public:
+    FinePauses() { timeBeginPeriod(1); }
+    ~FinePauses() { timeEndPeriod(1); }
+    FinePauses(const FinePauses&) = delete;
+    FinePauses& operator=(const FinePauses&) = delete;
+};
+
+/// The milliseconds a transition takes, timed as the cycle runs it.
+template <class Transition>
+double TimeTransition(Transition&& transition) {
+    const FinePauses pauses;
+    return bench::MillisecondsOf(transition);
+}
+
 /// Settings that keep Timer1 from firing while the benchmark runs, at the full picture size.
 void WriteSettings() {
     TRegistry registry;
@@ -112,7 +133,7 @@ double TimeWipe(void (saver::TForm1::*wipe)()) {
         saver::Progress = 0;
         saver::GridColumn = 0;
         saver::GridRow = 0;
-        times.push_back(bench::MillisecondsOf([&] { (saver::Form1->*wipe)(); }));
+        times.push_back(TimeTransition([&] { (saver::Form1->*wipe)(); }));
         Application->ProcessMessages();
     }
     return bench::Median(times);
@@ -125,7 +146,9 @@ double TimeDissolve() {
     for (int run = 0; run < kRuns; ++run) {
         ShowPicture(run);
         saver::PictureNumber = (run + 1) % kPictureCount;
-        times.push_back(bench::MillisecondsOf([] { saver::Form1->Dissolve(); }));
+        // What the sweep's event does last: the dissolve's incoming picture decoded ahead.
+        saver::TForm1::DecodePictureAhead(PictureName(run + 1));
+        times.push_back(TimeTransition([] { saver::Form1->Dissolve(); }));
         if (saver::PictureNumber == kPictureCount)
             saver::PictureNumber = 0;
         Application->ProcessMessages();
@@ -188,6 +211,8 @@ DissolveBreakdown MeasureDissolveBreakdown() {
     std::vector<DissolveBreakdown> runs;
     for (int run = 0; run < kRuns; ++run) {
         ShowPicture(run);
+        saver::TForm1::DecodePictureAhead(PictureName(run + 1));
+        const FinePauses pauses;
         runs.push_back(TimeDissolveReplica(run));
         Application->ProcessMessages();
     }
@@ -245,8 +270,8 @@ void ReportOperationCosts(Report& report, const char* size) {
             size, screenWidth, longSegment, shortSegment, cellCentre);
 }
 
-/// False when the show could not be set up.
-bool RunBenchmark(Report& report) {
+/// Sets the show up as the screen saver does; false (with a line in the report) when it failed.
+bool SetUpShow(Report& report) {
     WriteSettings();
     Application->CreateForm(saver::Form1);
     if (!WaitForSetUp()) {
@@ -254,10 +279,46 @@ bool RunBenchmark(Report& report) {
                     kSetUpDeadlineMilliseconds / 1000);
         return false;
     }
-    const int width = Screen->Width();
-    const int height = Screen->Height();
+    return true;
+}
+
+/// The screen's size as "WIDTHxHEIGHT".
+std::string ScreenSize() {
     char size[32];
-    std::snprintf(size, sizeof size, "%dx%d", width, height);
+    std::snprintf(size, sizeof size, "%dx%d", Screen->Width(), Screen->Height());
+    return size;
+}
+
+/// Runs events timer events of the show, as its timer would, and reports resident memory: after
+/// one whole round of the cycle (76 events: every picture by every transition) and at the end.
+bool RunCycle(Report& report, int events) {
+    if (!SetUpShow(report))
+        return false;
+    const std::string size = ScreenSize();
+    constexpr int kRound = 76;
+    double afterRound = 0;
+    const double start = bench::NowMilliseconds();
+    for (int event = 1; event <= events; ++event) {
+        saver::Form1->Timer1Timer(saver::Form1->Timer1);
+        Application->ProcessMessages();
+        if (event == kRound)
+            afterRound = bench::ResidentMegabytes();
+    }
+    report.Line("memory %s peak %.0f MB", size.c_str(), bench::PeakResidentMegabytes());
+    report.Line(
+            "detail: memory %s: resident %.1f MB after %d transitions, %.1f MB after %d (%.0f s)",
+            size.c_str(), afterRound, kRound, bench::ResidentMegabytes(), events,
+            (bench::NowMilliseconds() - start) / 1000);
+    return true;
+}
+
+/// False when the show could not be set up.
+bool RunBenchmark(Report& report) {
+    if (!SetUpShow(report))
+        return false;
+    const std::string sizeText = ScreenSize();
+    const char* size = sizeText.c_str();
+    const double residentAtStart = bench::ResidentMegabytes();
 
     struct Transition {
         const char* name;
@@ -310,6 +371,10 @@ bool RunBenchmark(Report& report) {
             size, breakdown.preparation, breakdown.blockCopies, breakdown.pictureCopies,
             breakdown.sleeps, breakdown.repaints, breakdown.longestRepaint);
     ReportOperationCosts(report, size);
+    report.Line("memory %s peak %.0f MB", size, bench::PeakResidentMegabytes());
+    report.Line("detail: memory %s: resident %.1f MB after set-up, %.1f MB after %d transitions",
+                size, residentAtStart, bench::ResidentMegabytes(),
+                5 * kRuns);  // four timed, one replica
     return true;
 }
 
@@ -325,7 +390,8 @@ void ProgramMain() {
     // nobody would close.
     int exitCode = 0;
     try {
-        if (!RunBenchmark(report))
+        const bool cycle = ParamCount() >= 3 && ParamStr(2) == "cycle";
+        if (!(cycle ? RunCycle(report, StrToInt(ParamStr(3))) : RunBenchmark(report)))
             exitCode = 1;
     } catch (const Exception& error) {
         report.Line("error: %s", error.Message.c_str());

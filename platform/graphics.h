@@ -88,10 +88,22 @@ public:
     /// The view lasts until the next call or change of the graphic; empty when Area is not a
     /// part of Rect.
     PixelView ScaledPixels(const TRect& Rect, const TRect& Area) const;
+    /// For the backends' block copies: Block of From's pixels has just been copied to the same
+    /// place here. The scaled pixels kept here take the same block of From's scaled pixels
+    /// (From is scaled once for it), so that a repaint of a picture that takes blocks one by
+    /// one stays a copy. Composed so, the pixels next to a block's edge may differ from
+    /// scaling the whole picture anew; once every block has come they agree.
+    void ComposeScaledBlock(const TGraphic& From, const TRect& Block);
+
+protected:
+    /// Shares one kept copy of scaled pixels with Other, after taking Other's pixels. It is
+    /// checked against the pixels of whichever graphic uses it, and scaled anew when they
+    /// differ, so sharing it is safe; while both have the same pixels, one scaling serves both.
+    void ShareScaledPixels(const TGraphic& Other);
 
 private:
     struct ScaledCopy;
-    mutable std::unique_ptr<ScaledCopy> scaled_;
+    mutable std::shared_ptr<ScaledCopy> scaled_;
 };
 
 /// Pixels in memory with a canvas (a device context with the bitmap selected).

@@ -2,12 +2,13 @@
 // simulation and Windows see the same pixels.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "platform/classes.h"
 #include "platform/graphics.h"
 
-/// A JPEG picture, decoded when it is read.
+/// A JPEG picture, decoded when it is read. Its pixels never change, so copies share them.
 class TJPEGImage : public TGraphic {
 public:
     /// Reads and decodes the JPEG data from the stream's position to its end;
@@ -22,5 +23,10 @@ public:
 private:
     int width_ = 0;
     int height_ = 0;
-    std::vector<std::uint32_t> pixels_;
+    std::shared_ptr<const std::vector<std::uint32_t>> pixels_;
 };
+
+/// Decodes the JPEG data from the stream's position to its end ahead of its use: the next
+/// TJPEGImage::LoadFromStream of the same data takes these pixels instead of decoding again.
+/// Only a hint: data that cannot be decoded is left for that read to report.
+void DecodeJpegAhead(const TMemoryStream& Stream);

@@ -41,6 +41,8 @@ constexpr UINT MAX_PATH = 260;
 constexpr DWORD ERROR_CANCELLED = 1223;
 constexpr DWORD INFINITE = 0xFFFFFFFF;
 constexpr DWORD WAIT_OBJECT_0 = 0;
+constexpr DWORD WAIT_TIMEOUT = 258;
+constexpr DWORD QS_ALLINPUT = 0x04FF;
 constexpr DWORD TOKEN_QUERY = 0x0008;
 /// GetTokenInformation's class for TOKEN_ELEVATION.
 constexpr int TokenElevation = 20;
@@ -104,6 +106,19 @@ PLATFORM_WINAPI_IMPORT BOOL PLATFORM_WINAPI_CALL FreeResource(HGLOBAL data);
 /// Suspends the thread; dispatches no messages.
 PLATFORM_WINAPI_IMPORT void PLATFORM_WINAPI_CALL Sleep(DWORD milliseconds);
 
+// winmm: the system timer's resolution.
+/// Raises the system timer's resolution to period milliseconds (0 on success); each call
+/// needs its own timeEndPeriod with the same period.
+PLATFORM_WINAPI_IMPORT UINT PLATFORM_WINAPI_CALL timeBeginPeriod(UINT period);
+/// Gives back one timeBeginPeriod of the same period (0 on success).
+PLATFORM_WINAPI_IMPORT UINT PLATFORM_WINAPI_CALL timeEndPeriod(UINT period);
+
+// user32: waiting for the thread's messages.
+/// Waits until one of the handles is signalled or a message of wakeMask arrives for the thread,
+/// at most milliseconds; WAIT_TIMEOUT when the time ran out. Dispatches nothing.
+PLATFORM_WINAPI_IMPORT DWORD PLATFORM_WINAPI_CALL MsgWaitForMultipleObjects(
+        DWORD count, const HANDLE* handles, BOOL waitAll, DWORD milliseconds, DWORD wakeMask);
+
 // kernel32: installation.
 /// The Windows directory's path, zero-terminated; its length, or 0 on failure.
 PLATFORM_WINAPI_IMPORT UINT PLATFORM_WINAPI_CALL GetWindowsDirectoryA(LPSTR buffer, UINT size);
@@ -159,7 +174,21 @@ PLATFORM_WINAPI_IMPORT BOOL PLATFORM_WINAPI_CALL SystemParametersInfoA(UINT acti
                                                                        PVOID data, UINT flags);
 
 // gdi32: pixel copies.
-/// Copies a rectangle of pixels between device contexts.
+#if defined(_WIN32)
+namespace win32_gdi {
+/// gdi32's BitBlt, except that a plain copy between two bitmaps of the program is done in
+/// memory (platform/win32/block_copy.cpp).
+BOOL BitBlt(HDC target, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
+            DWORD operation);
+}  // namespace win32_gdi
+/// Copies a rectangle of pixels between device contexts, clipped to both surfaces.
+inline BOOL BitBlt(HDC target, int x, int y, int width, int height, HDC source, int sourceX,
+                   int sourceY, DWORD operation) {
+    return win32_gdi::BitBlt(target, x, y, width, height, source, sourceX, sourceY, operation);
+}
+#else
+/// Copies a rectangle of pixels between device contexts, clipped to both surfaces.
 PLATFORM_WINAPI_IMPORT BOOL PLATFORM_WINAPI_CALL BitBlt(HDC target, int x, int y, int width,
                                                         int height, HDC source, int sourceX,
                                                         int sourceY, DWORD operation);
+#endif

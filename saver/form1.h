@@ -28,6 +28,9 @@ public:
     /// Puts the JPEG picture resource Name (any case) into Picture. Uses nothing of the
     /// form, so it may run where no TForm1 exists (picture_loader.cpp).
     static void LoadJpegResource(const String& Name, TPicture* Picture);
+    /// Decodes the picture resource Name now, so that its next load takes the pixels without
+    /// decoding; a hint that reports nothing (picture_loader.cpp).
+    static void DecodePictureAhead(const String& Name);
 
     // The wipes (wipes.cpp) and the dissolve (dissolve.cpp).
     void FanWipe();

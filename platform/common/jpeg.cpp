@@ -1,9 +1,12 @@
 // TJPEGImage: decodes with libjpeg-turbo straight into 0x00RRGGBB pixels, the
-// layout of a 32-bit top-down DIB.
+// layout of a 32-bit top-down DIB. One picture may be decoded ahead of its use
+// (the show does so while it waits for its timer); the read of the same data
+// then takes those pixels.
 #include "platform/jpeg.h"
 
 #include <csetjmp>
 #include <cstdio>
+#include <cstring>
 
 #include <jpeglib.h>
 
@@ -25,16 +28,19 @@ void LeaveDecoder(j_common_ptr info) {
 
 void IgnoreWarning(j_common_ptr, int) {}
 
-}  // namespace
+using Pixels = std::shared_ptr<const std::vector<std::uint32_t>>;
 
-void TJPEGImage::LoadFromStream(TMemoryStream& Stream) {
-    const std::int64_t available = Stream.Size() - Stream.Position();
-    if (available <= 0)
-        throw EInvalidGraphic("JPEG error: no data");
-    const unsigned char* data = Stream.Memory() + Stream.Position();
-    Stream.Seek(0, TSeekOrigin::soEnd);
+/// A decoded picture, or the decoder's message when the data is none it can decode.
+struct Decoded {
+    Pixels pixels;
+    int width = 0;
+    int height = 0;
+    String problem;
+};
 
+Decoded Decode(const unsigned char* data, std::size_t size) {
     // Objects that live across setjmp are made before it; libjpeg's frames hold no C++ objects.
+    Decoded result;
     std::vector<std::uint32_t> pixels;
     jpeg_decompress_struct info{};
     ErrorTrap trap{};
@@ -43,10 +49,11 @@ void TJPEGImage::LoadFromStream(TMemoryStream& Stream) {
     trap.manager.emit_message = IgnoreWarning;
     if (setjmp(trap.jump) != 0) {
         jpeg_destroy_decompress(&info);
-        throw EInvalidGraphic(String("JPEG error: ") + trap.message);
+        result.problem = String("JPEG error: ") + trap.message;
+        return result;
     }
     jpeg_create_decompress(&info);
-    jpeg_mem_src(&info, data, static_cast<unsigned long>(available));
+    jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
     jpeg_read_header(&info, TRUE);
     info.out_color_space = JCS_EXT_BGRX;
     jpeg_start_decompress(&info);
@@ -63,13 +70,67 @@ void TJPEGImage::LoadFromStream(TMemoryStream& Stream) {
     jpeg_destroy_decompress(&info);
     for (auto& pixel : pixels)
         pixel &= 0x00FFFFFFu;
-    width_ = width;
-    height_ = height;
-    pixels_ = std::move(pixels);
+    result.width = width;
+    result.height = height;
+    result.pixels = std::make_shared<const std::vector<std::uint32_t>>(std::move(pixels));
+    return result;
+}
+
+/// The picture decoded ahead, with the data it came from; taken by the first read of that data.
+struct DecodedAhead {
+    std::vector<unsigned char> data;
+    Decoded picture;
+};
+
+DecodedAhead& Ahead() {
+    static DecodedAhead ahead;
+    return ahead;
+}
+
+}  // namespace
+
+void DecodeJpegAhead(const TMemoryStream& Stream) {
+    const std::int64_t available = Stream.Size() - Stream.Position();
+    DecodedAhead& ahead = Ahead();
+    ahead = DecodedAhead{};
+    if (available <= 0)
+        return;
+    const unsigned char* data = Stream.Memory() + Stream.Position();
+    Decoded picture = Decode(data, static_cast<std::size_t>(available));
+    if (picture.pixels == nullptr)
+        return;  // the read that needs it reports the problem
+    ahead.data.assign(data, data + available);
+    ahead.picture = std::move(picture);
+}
+
+void TJPEGImage::LoadFromStream(TMemoryStream& Stream) {
+    const std::int64_t available = Stream.Size() - Stream.Position();
+    if (available <= 0)
+        throw EInvalidGraphic("JPEG error: no data");
+    const unsigned char* data = Stream.Memory() + Stream.Position();
+    Stream.Seek(0, TSeekOrigin::soEnd);
+
+    DecodedAhead& ahead = Ahead();
+    Decoded picture;
+    if (ahead.picture.pixels != nullptr &&
+        ahead.data.size() == static_cast<std::size_t>(available) &&
+        std::memcmp(ahead.data.data(), data, ahead.data.size()) == 0) {
+        picture = std::move(ahead.picture);
+        ahead = DecodedAhead{};
+    } else {
+        picture = Decode(data, static_cast<std::size_t>(available));
+        if (picture.pixels == nullptr)
+            throw EInvalidGraphic(picture.problem);
+    }
+    width_ = picture.width;
+    height_ = picture.height;
+    pixels_ = std::move(picture.pixels);
 }
 
 PixelView TJPEGImage::Pixels() const {
-    return PixelView{pixels_.data(), width_, height_, width_};
+    if (pixels_ == nullptr)
+        return PixelView{};
+    return PixelView{pixels_->data(), width_, height_, width_};
 }
 
 std::unique_ptr<TGraphic> TJPEGImage::Clone() const {

@@ -2,6 +2,9 @@
 // unchanged picture is a copy. "Unchanged" is decided on the pixels themselves
 // (a copy of the source is kept and compared), not on change notices: a bitmap
 // also changes through system calls on its device context that nothing sees.
+// A bitmap that takes another graphic's pixels shares its scaled pixels, and a
+// block copied between two bitmaps carries its scaled block along (composed at
+// screen size), so that the dissolve's 18 repaints are copies, not scalings.
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -15,6 +18,10 @@ struct TGraphic::ScaledCopy {
     TRect rect{};
     TRect area{};                       // the part of rect computed
     std::vector<std::uint32_t> pixels;  // area's pixels, rows packed
+    // The scaled pixels of the graphic whose blocks come in, checked against its pixels
+    // once and trusted while it keeps the same scaled copy.
+    const TGraphic* blocksFrom = nullptr;
+    std::shared_ptr<ScaledCopy> blocksFromScaled;
 
     bool SourceIs(const PixelView& view) const {
         if (view.Width != sourceWidth || view.Height != sourceHeight)
@@ -69,9 +76,11 @@ PixelView TGraphic::ScaledPixels(const TRect& Rect, const TRect& Area) const {
         return view;
     }
     if (!scaled_)
-        scaled_ = std::make_unique<ScaledCopy>();
+        scaled_ = std::make_shared<ScaledCopy>();
     ScaledCopy& copy = *scaled_;
     if (!copy.Covers(Rect, Area) || !copy.SourceIs(source)) {
+        copy.blocksFrom = nullptr;
+        copy.blocksFromScaled.reset();
         copy.KeepSource(source);
         copy.rect = Rect;
         copy.area = Area;
@@ -88,6 +97,90 @@ PixelView TGraphic::ScaledPixels(const TRect& Rect, const TRect& Area) const {
     view.Height = Area.Bottom - Area.Top;
     view.Stride = stride;
     return view;
+}
+
+void TGraphic::ShareScaledPixels(const TGraphic& Other) {
+    if (&Other == this)
+        return;
+    // One kept copy for both, even before either is scaled: whichever is drawn first scales
+    // it, and the other finds it ready while its pixels are the same.
+    if (!Other.scaled_)
+        Other.scaled_ = std::make_shared<ScaledCopy>();
+    scaled_ = Other.scaled_;
+}
+
+namespace {
+
+/// The destination indices [first, end) that show source indices [from, to) of an axis
+/// from start over extent destination pixels: each destination pixel j belongs to the
+/// source pixel floor(j * sourceLength / extent), so the blocks tile the destination.
+void DestinationRange(std::int64_t start, std::int64_t extent, int sourceLength, int from, int to,
+                      std::int64_t& first, std::int64_t& end) {
+    const auto begin = [&](int s) {
+        return start + (s * extent + sourceLength - 1) / sourceLength;
+    };
+    first = begin(from);
+    end = begin(to);
+}
+
+}  // namespace
+
+void TGraphic::ComposeScaledBlock(const TGraphic& From, const TRect& Block) {
+    if (!scaled_)
+        return;
+    ScaledCopy& copy = *scaled_;
+    const PixelView mine = Pixels();
+    const std::int64_t width = static_cast<std::int64_t>(copy.rect.Right) - copy.rect.Left;
+    const std::int64_t height = static_cast<std::int64_t>(copy.rect.Bottom) - copy.rect.Top;
+    const bool usable = &From != this && !copy.pixels.empty() && width > 0 && height > 0 &&
+                        mine.Data != nullptr && mine.Width == copy.sourceWidth &&
+                        mine.Height == copy.sourceHeight && From.Width() == mine.Width &&
+                        From.Height() == mine.Height;
+    if (!usable) {
+        scaled_.reset();  // scaled anew at the next repaint
+        return;
+    }
+    if (copy.blocksFrom != &From || copy.blocksFromScaled == nullptr ||
+        copy.blocksFromScaled != From.scaled_) {
+        copy.blocksFrom = nullptr;
+        copy.blocksFromScaled.reset();
+        const bool scaled = From.ScaledPixels(copy.rect, copy.area).Data != nullptr;
+        if (!scaled || From.scaled_ == scaled_ || From.scaled_->rect != copy.rect ||
+            From.scaled_->area != copy.area) {
+            scaled_.reset();
+            return;
+        }
+        copy.blocksFrom = &From;
+        copy.blocksFromScaled = From.scaled_;
+    }
+    const ScaledCopy& from = *copy.blocksFromScaled;
+    const TRect block =
+            Rect(std::max(Block.Left, 0), std::max(Block.Top, 0), std::min(Block.Right, mine.Width),
+                 std::min(Block.Bottom, mine.Height));
+    if (block.Left >= block.Right || block.Top >= block.Bottom)
+        return;
+
+    // The source pixels, as they now are.
+    for (int y = block.Top; y < block.Bottom; ++y) {
+        const std::uint32_t* row = mine.Data + static_cast<std::int64_t>(y) * mine.Stride;
+        std::copy(row + block.Left, row + block.Right,
+                  copy.source.data() + static_cast<std::size_t>(y) * copy.sourceWidth + block.Left);
+    }
+    // The scaled block, from the scaled pixels of the graphic it came from.
+    std::int64_t left = 0, right = 0, top = 0, bottom = 0;
+    DestinationRange(copy.rect.Left, width, mine.Width, block.Left, block.Right, left, right);
+    DestinationRange(copy.rect.Top, height, mine.Height, block.Top, block.Bottom, top, bottom);
+    left = std::max<std::int64_t>(left, copy.area.Left);
+    right = std::min<std::int64_t>(right, copy.area.Right);
+    top = std::max<std::int64_t>(top, copy.area.Top);
+    bottom = std::min<std::int64_t>(bottom, copy.area.Bottom);
+    const std::int64_t stride = copy.area.Right - copy.area.Left;
+    for (std::int64_t y = top; y < bottom; ++y) {
+        const std::int64_t at = (y - copy.area.Top) * stride + (left - copy.area.Left);
+        for (std::int64_t x = 0; x < right - left; ++x)
+            copy.pixels[static_cast<std::size_t>(at + x)] =
+                    from.pixels[static_cast<std::size_t>(at + x)];
+    }
 }
 
 namespace stretch {

@@ -28,6 +28,7 @@ void TBitmap::Assign(const TGraphic* Source) {
         const std::uint32_t* from = view.Data + static_cast<std::int64_t>(y) * view.Stride;
         std::copy(from, from + view.Width, pixels.Row(y));
     }
+    ShareScaledPixels(*Source);
 }
 
 void TBitmap::SetSize(int Width, int Height) {
@@ -52,6 +53,7 @@ TCanvas* TBitmap::Canvas() {
         dc.kind = sim::DcKind::Memory;
         dc.bitmap = native_->pixels;
         dc.owner = canvas;
+        dc.graphic = this;
         canvas->SetHandle(sim::AddDc(dc));
     }
     return canvas;

@@ -319,6 +319,7 @@ void Recorder::Clear() {
     lines.clear();
     lineCount = 0;
     sleeps.clear();
+    messageWaits.clear();
     copyRects.clear();
     bitBlts.clear();
     bitBltCount = 0;
@@ -332,6 +333,7 @@ void Recorder::Clear() {
     timers.clear();
     dispatches.clear();
     resources.clear();
+    timerResolution.clear();
     screenSaverStarts.clear();
 }
 

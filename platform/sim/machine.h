@@ -196,6 +196,12 @@ struct DispatchRecord {
     LRESULT result;
     bool delivered;  // false when no window of the program took it
 };
+/// timeBeginPeriod (raised) or timeEndPeriod (released), with the period asked for.
+struct TimerResolutionRecord {
+    std::uint64_t time;
+    bool raised;
+    UINT period;
+};
 struct ResourceRecord {
     std::uint64_t time;
     std::string call;  // "FindResourceA", "LoadResource", "LockResource", "SizeofResource",
@@ -221,6 +227,7 @@ struct Recorder {
     std::vector<LineRecord> lines;
     std::size_t lineCount = 0;
     std::vector<SleepRecord> sleeps;
+    std::vector<SleepRecord> messageWaits;  // MsgWaitForMultipleObjects, with its longest wait
     std::vector<CopyRectRecord> copyRects;
     std::vector<BitBltRecord> bitBlts;
     std::size_t bitBltCount = 0;
@@ -235,6 +242,7 @@ struct Recorder {
     std::vector<DispatchRecord> dispatches;
     std::vector<ResourceRecord> resources;
     std::vector<ShellExecuteRecord> shellExecutes;
+    std::vector<TimerResolutionRecord> timerResolution;
     /// WM_SYSCOMMAND SC_SCREENSAVE requests that reached the default handling (the system would
     /// start the screen saver).
     std::vector<std::uint64_t> screenSaverStarts;

@@ -125,6 +125,23 @@ bool TakeMessage(QueuedMessage& message) {
     return false;
 }
 
+bool MessageWaiting() {
+    auto& s = State();
+    RunDueWorldEvents();
+    if (!s.queue.empty())
+        return true;
+    for (const auto& [key, window] : s.windows) {
+        if (window.hasInvalid && IsShown(window))
+            return true;
+    }
+    RefreshTimers();
+    for (const auto& [id, timer] : s.timers) {
+        if (timer.pending)
+            return true;
+    }
+    return false;
+}
+
 LRESULT SendToForm(WindowState& window, UINT messageId, WPARAM wParam, LPARAM lParam) {
     TForm* form = window.form;
     TMessage message;

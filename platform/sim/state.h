@@ -68,6 +68,7 @@ struct DeviceContext {
     HWND window = nullptr;
     std::shared_ptr<PixelBuffer> bitmap;  // Memory
     const void* owner = nullptr;          // the canvas that owns it, if any
+    TGraphic* graphic = nullptr;          // Memory: the bitmap it draws into
     bool fromGetDC = false;               // handed out by GetDC / GetWindowDC
     bool released = false;
     bool hasClip = false;
@@ -295,6 +296,8 @@ void AdvanceTo(std::uint64_t time);
 void RunDueWorldEvents();
 /// Takes the next message: posted and input first, then paint, then timers.
 bool TakeMessage(QueuedMessage& message);
+/// True when TakeMessage would find a message now.
+bool MessageWaiting();
 void DispatchMessage(const QueuedMessage& message);
 /// Time of the next world event or timer expiry; false when there is none.
 bool NextEventTime(std::uint64_t& time);

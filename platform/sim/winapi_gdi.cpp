@@ -20,5 +20,8 @@ BOOL BitBlt(HDC target, int x, int y, int width, int height, HDC source, int sou
         return 0;
     sim::CopyBlock(sim::SurfaceOf(target), x, y, width, height, sim::SurfaceOf(source), sourceX,
                    sourceY);
+    // A block of one bitmap into the same place of another carries its scaled pixels along.
+    if (dest->graphic != nullptr && from->graphic != nullptr && x == sourceX && y == sourceY)
+        dest->graphic->ComposeScaledBlock(*from->graphic, Rect(x, y, x + width, y + height));
     return 1;
 }

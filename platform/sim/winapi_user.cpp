@@ -1,6 +1,7 @@
 // user32 on the simulated machine: the desktop window, device contexts of
 // windows and the screen, window visibility and rectangles, the pointer's
-// display count and SystemParametersInfoA (SPI_SETSCREENSAVEACTIVE only).
+// display count, SystemParametersInfoA (SPI_SETSCREENSAVEACTIVE only) and
+// waiting for the thread's messages (no kernel object is waited on).
 // A null window or the desktop window gives a device context of the whole
 // screen. A released device context draws and reads nothing.
 #include "platform/sim/state.h"
@@ -102,4 +103,29 @@ BOOL SystemParametersInfoA(UINT action, UINT param, PVOID data, UINT flags) {
     if ((flags & SPIF_UPDATEINIFILE) != 0)
         s.screenSaverActiveSaved = s.screenSaverActive;
     return 1;
+}
+
+DWORD MsgWaitForMultipleObjects(DWORD count, const HANDLE* /*handles*/, BOOL /*waitAll*/,
+                                DWORD milliseconds, DWORD /*wakeMask*/) {
+    auto& s = sim::State();
+    if (count != 0) {  // no kernel object is ever signalled here: only messages are modelled
+        s.lastError = kErrorInvalidParameter;
+        return 0xFFFFFFFF;  // WAIT_FAILED
+    }
+    s.recorder.messageWaits.push_back({s.now, milliseconds});
+    const std::uint64_t deadline = s.now + milliseconds;
+    for (;;) {
+        if (sim::MessageWaiting())
+            return 0;  // WAIT_OBJECT_0 + count: a message is there
+        std::uint64_t next = 0;
+        if (!sim::NextEventTime(next) || next > deadline)
+            next = deadline;
+        if (next > s.timeLimit) {
+            sim::AdvanceTo(s.timeLimit);
+            sim::StopProgram(sim::RunEnd::TimeLimit);
+        }
+        sim::AdvanceTo(next);
+        if (s.now >= deadline && !sim::MessageWaiting())
+            return WAIT_TIMEOUT;
+    }
 }

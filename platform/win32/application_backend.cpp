@@ -2,14 +2,12 @@
 // kernel32 and user32: the command line and module path, the time of day, the
 // message loop's waiting and dispatching (with dialog navigation for forms
 // that have windowed controls), the stop message box and the end of the
-// process, which also gives back the raised timer resolution.
+// process.
 #include <vector>
 
 #include "platform/win32/native.h"
 
 namespace {
-
-bool timerResolutionRaised = false;
 
 /// Hands one message to its window: keyboard navigation between the controls of a
 /// form that has them, otherwise the usual translation and dispatch.
@@ -25,11 +23,6 @@ void Dispatch(MSG& message) {
 }
 
 }  // namespace
-
-void win32::RaiseTimerResolution() {
-    if (!timerResolutionRaised)
-        timerResolutionRaised = timeBeginPeriod(1) == TIMERR_NOERROR;
-}
 
 String backend::CommandLine() {
     const char* commandLine = GetCommandLineA();
@@ -81,8 +74,5 @@ void backend::ShowStopMessageBox(const String& text, const String& caption) {
 }
 
 void backend::EndProcess(int exitCode) {
-    if (timerResolutionRaised)
-        timeEndPeriod(1);
-    timerResolutionRaised = false;
     ExitProcess(static_cast<UINT>(exitCode));
 }

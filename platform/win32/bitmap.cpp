@@ -1,10 +1,11 @@
 // TBitmap: a 32-bit top-down DIB section selected into the bitmap's own memory
 // device context, so that GDI copies through Canvas()->Handle() land in the
-// pixels that Pixels() reads (after GdiFlush). An empty bitmap has a device
-// context with no DIB selected. No palette, no other pixel formats.
+// pixels that Pixels() reads (GDI batching is off, so they are there at once). An empty bitmap has
+// a device context with no DIB selected. No palette, no other pixel formats.
 #include <algorithm>
 #include <cstring>
 #include <deque>
+#include <unordered_map>
 
 #include "platform/win32/native.h"
 
@@ -58,9 +59,46 @@ RecycledDibs& Recycled() {
     return dibs;
 }
 
+/// The live bitmaps by their device contexts, for copies between them in memory. The last two
+/// found are remembered: a dissolve asks for the same two bitmaps 49152 times.
+class BitmapsByDc {
+public:
+    void Add(HDC dc, TBitmap::Native* bitmap) { bitmaps_[dc] = bitmap; }
+    void Remove(HDC dc) {
+        bitmaps_.erase(dc);
+        recent_[0] = recent_[1] = Entry{};
+    }
+    TBitmap::Native* Find(HDC dc) {
+        for (const Entry& entry : recent_) {
+            if (entry.dc == dc && dc != nullptr)
+                return entry.bitmap;
+        }
+        const auto found = bitmaps_.find(dc);
+        if (found == bitmaps_.end())
+            return nullptr;
+        recent_[1] = recent_[0];
+        recent_[0] = Entry{dc, found->second};
+        return found->second;
+    }
+
+private:
+    struct Entry {
+        HDC dc = nullptr;
+        TBitmap::Native* bitmap = nullptr;
+    };
+    std::unordered_map<HDC, TBitmap::Native*> bitmaps_;
+    Entry recent_[2];
+};
+
+BitmapsByDc& Bitmaps() {
+    static BitmapsByDc bitmaps;
+    return bitmaps;
+}
+
 }  // namespace
 
 struct TBitmap::Native {
+    TBitmap* owner = nullptr;
     HDC dc = nullptr;
     HBITMAP dib = nullptr;
     HGDIOBJ originalBitmap = nullptr;  // the memory DC's own bitmap, selected back at the end
@@ -74,10 +112,12 @@ struct TBitmap::Native {
         if (dc == nullptr)
             throw EOutOfResources("Out of system resources");
         canvas.SetHandle(dc);
+        Bitmaps().Add(dc, this);
     }
     Native(const Native&) = delete;
     Native& operator=(const Native&) = delete;
     ~Native() {
+        Bitmaps().Remove(dc);
         canvas.SetHandle(nullptr);
         Replace(0, 0, Start::Black);
         DeleteDC(dc);
@@ -150,7 +190,9 @@ struct TBitmap::Native {
     }
 };
 
-TBitmap::TBitmap() : native_(std::make_unique<Native>()) {}
+TBitmap::TBitmap() : native_(std::make_unique<Native>()) {
+    native_->owner = this;
+}
 
 TBitmap::~TBitmap() = default;
 
@@ -178,6 +220,7 @@ void TBitmap::Assign(const TGraphic* Source) {
                             static_cast<std::size_t>(row) * static_cast<std::size_t>(source.Stride),
                     rowBytes);
     }
+    ShareScaledPixels(*Source);
 }
 
 void TBitmap::SetSize(int Width, int Height) {
@@ -199,7 +242,7 @@ int TBitmap::Height() const {
 }
 
 PixelView TBitmap::Pixels() const {
-    GdiFlush();  // drawing queued by GDI reaches the memory first
+    // GDI batches nothing (the entry turned batching off): the memory holds every drawing.
     PixelView view;
     view.Data = native_->bits;
     view.Width = native_->width;
@@ -212,4 +255,11 @@ std::unique_ptr<TGraphic> TBitmap::Clone() const {
     auto copy = std::make_unique<TBitmap>();
     copy->Assign(this);
     return copy;
+}
+
+win32::MemoryPixels win32::BitmapPixelsOf(HDC dc) {
+    const TBitmap::Native* bitmap = Bitmaps().Find(dc);
+    if (bitmap == nullptr)
+        return MemoryPixels{};
+    return MemoryPixels{bitmap->bits, bitmap->width, bitmap->height, bitmap->owner};
 }

@@ -109,6 +109,18 @@ void UpdateGeometry(TForm::Native& native);
 /// A WM_TIMER of the utility window: runs the OnTimer of the timer that owns the id.
 void TimerFired(UINT_PTR id);
 
+// --- Bitmaps (bitmap.cpp) ---
+/// A bitmap's pixels in memory: rows width pixels apart, top row first.
+struct MemoryPixels {
+    std::uint32_t* bits = nullptr;
+    int width = 0;
+    int height = 0;
+    TBitmap* bitmap = nullptr;
+};
+/// The pixels of the program's bitmap whose device context this is; none for any other
+/// device context or an empty bitmap.
+MemoryPixels BitmapPixelsOf(HDC dc);
+
 // --- Screen (screen.cpp) ---
 /// Makes TScreen ask the system for the screen's size at its next call (the display changed).
 void ForgetScreenSize();
@@ -117,10 +129,6 @@ void ForgetScreenSize();
 /// Sets HInstance, Application and Screen and prepares the process for windows; once, before
 /// anything else of the platform runs.
 void StartPlatform();
-
-// --- Process (application_backend.cpp) ---
-/// Raises the system timer's resolution to 1 ms until EndProcess.
-void RaiseTimerResolution();
 
 // --- Painting (form_paint.cpp) ---
 /// Paints Area of the form's client area onto target: the form's background and graphic

@@ -1,7 +1,6 @@
 // The Windows backend's start: the globals HInstance, Application and Screen, DPI awareness when
-// the executable has no manifest that decided it, a 1 ms system timer resolution for the
-// process's life (so that short Sleep pauses hold their length), and the common controls. The
-// program's entry (entry.cpp) and the contract tests' entry both start the platform here.
+// the executable has no manifest that decided it, GDI without batching, and the common controls.
+// The program's entry (entry.cpp) and the contract tests' entry both start the platform here.
 #include <cstring>
 
 #include "platform/win32/native.h"
@@ -36,7 +35,9 @@ void win32::StartPlatform() {
     static TScreen screen;
     Application = &application;
     Screen = &screen;
-    RaiseTimerResolution();
+    // GDI draws at once instead of batching calls: the bitmaps' pixels are also read and written
+    // in memory (block copies, pictures), which must see every drawing made before.
+    GdiSetBatchLimit(1);
     INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
     InitCommonControlsEx(&controls);
 }

@@ -72,6 +72,24 @@ class PreviewTest(E2ETestCase):
                 self.assertTrue(host.running(), "the host ended")
             self.doCleanups()
 
+    def test_show_started_as_the_preview_area_hides_runs(self):
+        # A host hides the preview area to stop the preview and may start the show at once: the
+        # preview must have let go of the single-instance marker by the time the show looks.
+        self.start_session()
+        self.store_settings(delay=60, scaling=100)
+        host, handle = self.start_preview_host()
+        area = self.area_rect(handle)
+        preview = self.start_program("/p", str(handle))
+        self.assert_still_running(preview, 2)
+        self.x.move_mouse(area.right + 20, area.top)
+        self.x.key("H")
+        show = self.start_program("/s")
+        self.assert_exits_with(preview, 0)
+        self.wait_for_picture("a", 100)
+        self.assert_still_running(show, 2)
+        self.x.key("q")
+        self.assert_exits_with(show, 0)
+
     def test_preview_waits_for_a_hidden_area(self):
         self.start_session()
         host, handle = self.start_preview_host(hidden=True)

@@ -55,7 +55,7 @@ TEST_F(Preview, DrawsTheTopLeftOfThePictureUnscaledIntoTheHost) {
     EXPECT_TRUE(matches);
     EXPECT_EQ(PreviewRect, Rect(0, 0, 152, 112));
     EXPECT_GE(machine.Now(), 1000u);
-    EXPECT_LE(machine.Now(), 1000u + 2 * PreviewPause);
+    EXPECT_LE(machine.Now(), 1000u + PreviewLook);
     // The objects are freed and the host's device context given back.
     EXPECT_EQ(PreviewCanvas, nullptr);
     EXPECT_EQ(PreviewBitmap, nullptr);
@@ -80,7 +80,7 @@ TEST_F(Preview, ALargerHostIsBlackBeyondThePicture) {
     EXPECT_NE(inside, 0u);
 }
 
-TEST_F(Preview, WaitsForAHiddenHostAndSleepsBetweenDraws) {
+TEST_F(Preview, WaitsForAHiddenHostAndWaitsOnItsQueueBetweenLooks) {
     const HWND host = StartWithHost(152, 112, false);
     machine.At(2000, [&] { machine.ShowHostWindow(host, true); });
     machine.At(12000, [&] { machine.DestroyHostWindow(host); });
@@ -88,13 +88,18 @@ TEST_F(Preview, WaitsForAHiddenHostAndSleepsBetweenDraws) {
     const auto& copies = machine.recorder().copyRects;
     ASSERT_FALSE(copies.empty());
     EXPECT_GE(copies.front().time, 2000u);
-    // Ten seconds of drawing at a modest rate, the thread asleep in between.
+    // Ten seconds of drawing at a modest rate, the thread waiting on its queue in between,
+    // never asleep where a message could not wake it.
     EXPECT_LE(copies.size(), 10000u / PreviewPause + 1);
     EXPECT_GE(copies.size(), 10000u / PreviewPause / 2);
-    const auto& sleeps = machine.recorder().sleeps;
-    EXPECT_TRUE(std::all_of(sleeps.begin(), sleeps.end(), [](const sim::SleepRecord& s) {
-        return s.milliseconds == PreviewPause;
+    EXPECT_TRUE(machine.recorder().sleeps.empty());
+    const auto& waits = machine.recorder().messageWaits;
+    ASSERT_FALSE(waits.empty());
+    EXPECT_TRUE(std::all_of(waits.begin(), waits.end(), [](const sim::SleepRecord& s) {
+        return s.milliseconds == PreviewLook;
     }));
+    // The pointer-free, timer-free preview never raises the system timer's resolution.
+    EXPECT_TRUE(machine.recorder().timerResolution.empty());
 }
 
 TEST_F(Preview, AHostThatIsHiddenAndShownAgainDoesNotBringItBack) {
@@ -102,7 +107,33 @@ TEST_F(Preview, AHostThatIsHiddenAndShownAgainDoesNotBringItBack) {
     machine.At(500, [&] { machine.ShowHostWindow(host, false); });
     machine.At(520, [&] { machine.ShowHostWindow(host, true); });
     EXPECT_EQ(RunProgram(), 0);
-    EXPECT_LE(machine.Now(), 500u + 2 * PreviewPause);
+    EXPECT_LE(machine.Now(), 500u + PreviewLook);
+}
+
+// Hiding the preview area is how a host asks the preview to stop, and it may start the show at
+// once: the preview ends, and the single-instance marker is gone, on the first look after the
+// host is hidden or destroyed, wherever that falls between two draws.
+TEST_F(Preview, EndsOnTheFirstLookAfterItsHostIsHiddenOrDestroyed) {
+    for (const bool destroyed : {false, true}) {
+        for (const std::uint64_t at : {1000u, 1001u, 1003u, 1024u, 1049u}) {
+            SCOPED_TRACE((destroyed ? "destroyed at " : "hidden at ") + std::to_string(at));
+            const HWND host = StartWithHost(152, 112);
+            bool markerHeld = false;
+            machine.At(at, [&] {
+                markerHeld = machine.NamedObjectExists("SimpleSaverSemaphore");
+                if (destroyed) {
+                    machine.DestroyHostWindow(host);
+                } else {
+                    machine.ShowHostWindow(host, false);
+                }
+            });
+            EXPECT_EQ(RunProgram(), 0);
+            EXPECT_TRUE(markerHeld);
+            EXPECT_GE(machine.Now(), at);
+            EXPECT_LE(machine.Now(), at + PreviewLook);
+            EXPECT_FALSE(machine.NamedObjectExists("SimpleSaverSemaphore"));
+        }
+    }
 }
 
 TEST_F(Preview, AHandleOfNoWindowEndsAtOnce) {

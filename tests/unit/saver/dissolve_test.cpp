@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
+#include <vector>
 
 #include "support/program_test.h"
 
@@ -83,6 +85,77 @@ TEST_F(Dissolve, UpdatesTheScreenEighteenTimesOnItsSchedule) {
         ASSERT_EQ(blit.x, blit.sourceX);
         ASSERT_EQ(blit.y, blit.sourceY);
         ASSERT_EQ(blit.operation, SRCCOPY);
+    }
+}
+
+// What each of the 18 updates puts on the screen: the old picture with every block copied so
+// far replaced by the new one, drawn at Image1's place and scale, whether the picture is shown
+// at its own size, enlarged or reduced. At screen size the blocks are composed: a screen pixel
+// belongs to the source pixel floor(offset * picture size / shown size), and shows the new
+// picture's scaled pixel where that source pixel's block has been copied, the old one's
+// elsewhere. At the picture's own size that is the old picture with the blocks copied, pixel
+// for pixel; scaled, it differs from scaling the half-dissolved picture only beside a block's
+// edge, and the last update is the new picture scaled. The reference is built independently
+// of the dissolve: both pictures drawn whole with StretchDraw, and the order's first n blocks.
+TEST_F(Dissolve, EachUpdateShowsEveryBlockCopiedSoFar) {
+    struct Screen {
+        int width, height, scaling;
+    };
+    const Screen screens[] = {{1024, 768, 100}, {1280, 1024, 100}, {800, 600, 75}};
+    const int blocksAtUpdate[18] = {150,   300,   450,   1500,  3000,  4500,  7500,  10000, 12000,
+                                    18000, 24000, 30000, 36000, 42000, 46800, 48600, 49050, 49152};
+    for (const Screen& screen : screens) {
+        SCOPED_TRACE(std::to_string(screen.width) + "x" + std::to_string(screen.height));
+        SetUpShow(screen.width, screen.height, screen.scaling);
+        machine.recorder().recordBitBlts = false;
+        TImage* image = saver::Form1->Image1;
+        const TRect place = Rect(image->Left(), image->Top(), image->Left() + image->Width(),
+                                 image->Top() + image->Height());
+        const auto drawnAtScreenSize = [&](const char* name) {
+            TPicture picture;
+            saver::TForm1::LoadJpegResource(name, &picture);
+            auto drawn = std::make_unique<TBitmap>();
+            drawn->SetSize(screen.width, screen.height);
+            drawn->Canvas()->StretchDraw(place, picture.Graphic());
+            return drawn;
+        };
+        const auto outgoing = drawnAtScreenSize("a");
+        const auto incoming = drawnAtScreenSize("b");
+        // When each block is copied: its position in the order.
+        std::vector<int> copiedAt(256 * 1000, 0);
+        for (int i = 0; i < saver::BlockCount; ++i)
+            copiedAt[static_cast<std::size_t>(saver::BlockOrder[static_cast<std::size_t>(i)])] = i;
+
+        int checked = 0;
+        const auto check = [&](int update) {
+            const int copied = blocksAtUpdate[update];
+            int differing = 0;
+            for (int y = std::max(place.Top, 0); y < std::min(place.Bottom, screen.height); ++y) {
+                const int row = (y - place.Top) * 768 / (place.Bottom - place.Top);
+                for (int x = std::max(place.Left, 0); x < std::min(place.Right, screen.width);
+                     ++x) {
+                    const int column = (x - place.Left) * 1024 / (place.Right - place.Left);
+                    const int code = column / 4 * 1000 + row / 4;
+                    const TBitmap& shown = copiedAt[static_cast<std::size_t>(code)] < copied
+                                                   ? *incoming
+                                                   : *outgoing;
+                    differing += machine.Pixel(x, y) != shown.Pixels().At(x, y) ? 1 : 0;
+                }
+            }
+            EXPECT_EQ(differing, 0) << "update " << update + 1 << " at " << copied << " blocks";
+            ++checked;
+        };
+        // Each update pauses 20 ms between its picture copy and its repaint, and nothing else in
+        // the dissolve takes time: 1 ms into the next pause, the previous update is on screen.
+        saver::Form1->Repaint();  // the picture on screen, as the wipe's event leaves it
+        const std::uint64_t start = machine.Now();
+        for (int update = 0; update < 17; ++update) {
+            machine.At(start + 20 * static_cast<std::uint64_t>(update + 1) + 1,
+                       [&check, update] { check(update); });
+        }
+        saver::Form1->Dissolve();
+        check(17);
+        EXPECT_EQ(checked, 18);
     }
 }
 

@@ -58,6 +58,7 @@ TEST_F(Dialog, FirstRunWritesTheDefaultsBeforeAnyInput) {
     EXPECT_EQ(shown1, "10");
     EXPECT_EQ(shown2, "100");
     EXPECT_TRUE(Messages().empty());
+    EXPECT_TRUE(machine.recorder().timerResolution.empty());  // nothing here needs short pauses
 }
 
 struct StoreCase {
