@@ -51,6 +51,8 @@ TYPED = {"delay": 7, "scaling": 80}
 # Seconds between two looks at a state: each look is a screenshot check or a Wine process, and
 # the emulated programs need the machine's cores more than the waits do.
 POLL_SECONDS = 3
+# Longest reason on a FAIL line (the screenshots of a failed case are kept besides).
+REASON_LENGTH = 400
 
 
 # ---------------------------------------------------------------------------------------------
@@ -244,7 +246,15 @@ class Win32SmokeTest(E2ETestCase):
 
     def start_session(self, width=SCREEN[0], height=SCREEN[1]):
         self.x, self.wine = Session.x, Session.wine
+        self.addCleanup(self._end_own_processes, len(self.wine.processes))
         self.addCleanup(self._keep_screenshots_if_failed)
+
+    def _end_own_processes(self, first):
+        """Ends what a failed case left running, so the next case starts on a clear screen."""
+        for process in self.wine.processes[first:]:
+            if process.running():
+                process.popen.kill()
+                process.popen.wait()
 
     def _keep_screenshots_if_failed(self):
         """The last screenshots and one at the failure (no window list: under emulation that
@@ -381,6 +391,8 @@ class LineResult(unittest.TestResult):
     def _fail(self, test, error):
         exception = error[1]
         reason = " ".join(str(exception).split()) or type(exception).__name__
+        if len(reason) > REASON_LENGTH:
+            reason = reason[:REASON_LENGTH - 3] + "..."
         print(f"FAIL {test.shortDescription()}: {reason} ({self._elapsed()})", flush=True)
 
     def addFailure(self, test, err):
