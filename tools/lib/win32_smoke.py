@@ -41,6 +41,8 @@ from test_install import CONFIRMATION, DESKTOP_KEY, INSTALLER, boot_section  # n
 # Where the prefixes lie inside the chroot.
 TEMPLATE = "/wine/template"
 RUN_PREFIX = "/wine/run"
+# What the programs of a run print, one file each (numbered in starting order).
+LOG_DIR = config.WORK_DIR / "logs"
 # The screen of the run, and the settings the show finds: a scale below 100 puts picture "a" at
 # (100, 60), 600 x 450, so its edges and the black around it are checked too; the longest
 # interval keeps it there while the emulated show is looked at.
@@ -145,7 +147,8 @@ class ChrootPrefix(Prefix):
         return str(program)
 
     def start(self, windows_path, args=(), cwd=None):
-        log_path = self.path.parent / f"run-{len(self.processes)}.log"
+        LOG_DIR.mkdir(parents=True, exist_ok=True)
+        log_path = LOG_DIR / f"{len(self.processes)}.log"
         with open(log_path, "wb") as log:
             popen = subprocess.Popen(self.command(["wine", windows_path, *args], cwd),
                                      stdin=subprocess.DEVNULL, stdout=log,
@@ -408,7 +411,7 @@ def run_cases(root, exe):
     # Picture "a" and its expected rectangle need the settings from the start: written into the
     # copy's registry before its server reads it.
     copy = Path(root) / RUN_PREFIX.lstrip("/")
-    shutil.rmtree(copy.parent / "run-logs", ignore_errors=True)
+    shutil.rmtree(LOG_DIR, ignore_errors=True)
     shutil.rmtree(copy, ignore_errors=True)
     copy_prefix(Path(root) / TEMPLATE.lstrip("/"), copy)
     append_registry_values(copy / "user.reg", r"HKCU\Software\quorlix1",
