@@ -212,7 +212,7 @@ def prepare_template(root):
     building.parent.mkdir(parents=True, exist_ok=True)
     inner = "/wine/building"
     start = time.monotonic()
-    print("try-win32: booting the 32-bit Wine prefix (under emulation: about 20 minutes)",
+    print("try-win32: booting the 32-bit Wine prefix (under emulation: 20 to 60 minutes)",
           file=sys.stderr, flush=True)
     boot = subprocess.run(chroot_command(root, inner, ["wine", "wineboot", "--init"]),
                           stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
