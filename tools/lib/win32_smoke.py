@@ -1,0 +1,453 @@
+"""The smoke cases of tools/try-win32: the 32-bit build under 32-bit Wine in an i386 chroot.
+
+tools/try-win32 makes the chroot, mounts it and registers the emulation; this program makes the
+chroot's Wine prefix once (--prepare), and runs the cases in a copy of it, on an Xvfb of the host,
+driven from the host with the end-to-end tests' harness. Every Wine process here runs under CPU
+emulation: starting one takes minutes, so the cases share one Wine session (a persistent server
+whose desktop and services stay up between the cases), read the registry from the files the
+server writes rather than through reg.exe, and ask Wine for its window list only where a window's
+controls must be found. One line per case on stdout; exit status 1 when a case failed.
+"""
+
+import argparse
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+from pathlib import Path
+
+REPO_ROOT = Path(__file__).resolve().parents[2]
+E2E_DIR = REPO_ROOT / "tests" / "e2e"
+# A Wine session under emulation takes many minutes to show its first window: deadlines for waits
+# are long (a slow machine makes the run slower, never red).
+os.environ.setdefault("E2E_DEADLINE", "2400")
+os.environ.setdefault("E2E_WORK_DIR", str(REPO_ROOT / "build" / "try-win32"))
+os.environ.setdefault("PYTHONDONTWRITEBYTECODE", "1")
+sys.dont_write_bytecode = True
+sys.path.insert(0, str(E2E_DIR))
+
+from harness import config  # noqa: E402
+from harness.case import SAVER, E2ETestCase  # noqa: E402
+from harness.layout import picture_rect  # noqa: E402
+from harness.wine import DLL_OVERRIDES, TEMPLATE_SETTINGS, Prefix, WineProcess, \
+    copy_prefix  # noqa: E402
+from harness.xserver import XServer  # noqa: E402
+from test_install import CONFIRMATION, DESKTOP_KEY, INSTALLER, boot_section  # noqa: E402
+
+# Where the prefixes lie inside the chroot.
+TEMPLATE = "/wine/template"
+RUN_PREFIX = "/wine/run"
+# What the programs of a run print, one file each (numbered in starting order).
+LOG_DIR = config.WORK_DIR / "logs"
+# The screen of the run, and the settings the show finds: a scale below 100 puts picture "a" at
+# (100, 60), 600 x 450, so its edges and the black around it are checked too; the longest
+# interval keeps it there while the emulated show is looked at.
+SCREEN = (800, 600)
+SHOW_SETTINGS = {"delay": 60, "scaling": 75}
+# What the settings case types, and what the boxes show before (the settings above).
+TYPED = {"delay": 7, "scaling": 80}
+# Seconds between two looks at a state: each look is a screenshot check or a Wine process, and
+# the emulated programs need the machine's cores more than the waits do.
+POLL_SECONDS = 3
+# Longest reason on a FAIL line (the screenshots of a failed case are kept besides).
+REASON_LENGTH = 400
+
+
+# ---------------------------------------------------------------------------------------------
+# The registry as the Wine server saves it
+# ---------------------------------------------------------------------------------------------
+
+def _reg_key_name(key):
+    """A key of HKCU as a section name of user.reg: without the hive, backslashes doubled."""
+    return re.sub(r"^HKCU\\", "", key).replace("\\", "\\\\")
+
+
+def append_registry_values(reg_file, key, values):
+    """Adds values ({name: (type, data)}, REG_DWORD or REG_SZ) under an HKCU key to user.reg of
+    a prefix whose server is not running (the server reads the file when it starts)."""
+    lines = [f"\n[{_reg_key_name(key)}] {int(time.time())}\n"]
+    for name, (kind, data) in values.items():
+        if kind == "REG_DWORD":
+            lines.append(f'"{name}"=dword:{int(data) & 0xFFFFFFFF:08x}\n')
+        elif kind == "REG_SZ":
+            escaped = str(data).replace("\\", "\\\\").replace('"', '\\"')
+            lines.append(f'"{name}"="{escaped}"\n')
+        else:
+            raise ValueError(f"{kind} values are not written here")
+    with open(reg_file, "a", encoding="latin-1") as file:
+        file.writelines(lines)
+
+
+def saved_registry_values(reg_file, key):
+    """{name: (type, data text)} of an HKCU key as the server last saved user.reg, in the form
+    reg query prints (REG_DWORD as 0x..), or None without the key. The server saves a changed
+    registry within about 30 seconds."""
+    try:
+        text = reg_file.read_text(encoding="latin-1")
+    except FileNotFoundError:
+        return None
+    section = re.search(r"^\[" + re.escape(_reg_key_name(key)) + r"\][^\n]*\n(.*?)(?=^\[|\Z)",
+                        text, re.M | re.S | re.I)
+    if not section:
+        return None
+    values = {}
+    for match in re.finditer(r'^"((?:[^"\\]|\\.)*)"=(dword:([0-9a-f]{8})|"((?:[^"\\]|\\.)*)")$',
+                             section[1], re.M):
+        name = re.sub(r"\\(.)", r"\1", match[1])
+        if match[3] is not None:
+            values[name] = ("REG_DWORD", hex(int(match[3], 16)))
+        else:
+            values[name] = ("REG_SZ", re.sub(r"\\(.)", r"\1", match[4]))
+    return values
+
+
+# ---------------------------------------------------------------------------------------------
+# Wine in the chroot
+# ---------------------------------------------------------------------------------------------
+
+def chroot_command(root, prefix, args, display=None, cwd="/"):
+    """A command line that runs args in the chroot with Wine's settings, at the lowest priority."""
+    env = [f"WINEPREFIX={prefix}", "WINEDEBUG=-all", f"WINEDLLOVERRIDES={DLL_OVERRIDES}",
+           "HOME=/root", "PATH=/usr/bin:/bin", "LANG=C.UTF-8"]
+    if display:
+        env.append(f"DISPLAY={display}")
+    return ["nice", "-n", "19", "chroot", str(root), "/usr/bin/env", "-i", "-C", cwd, *env,
+            *map(str, args)]
+
+
+class ChrootPrefix(Prefix):
+    """A Wine prefix inside the chroot, for the harness's test cases: the same interface as the
+    wine64 prefixes of the end-to-end tests, its programs started by the chroot's 32-bit Wine.
+    Helper programs given by their host path are copied into the prefix under C:\\e2e."""
+
+    def __init__(self, root, inner_path, display):
+        self.root = Path(root)
+        self.inner_path = inner_path
+        self.path = self.root / inner_path.lstrip("/")
+        self.display = display
+        self.processes = []
+        self.cursor_showing = None
+
+    def command(self, args, cwd=None):
+        inner_cwd = "/" + str(self.unix_path(cwd).relative_to(self.root)) if cwd else \
+            f"{self.inner_path}/drive_c"
+        return chroot_command(self.root, self.inner_path, args, self.display, inner_cwd)
+
+    def _windows_program(self, program):
+        if isinstance(program, Path):
+            windows_path = "C:\\e2e\\" + program.name
+            target = self.unix_path(windows_path)
+            if not target.exists():
+                self.put_file(program, windows_path)
+            return windows_path
+        return str(program)
+
+    def start(self, windows_path, args=(), cwd=None):
+        LOG_DIR.mkdir(parents=True, exist_ok=True)
+        log_path = LOG_DIR / f"{len(self.processes)}.log"
+        with open(log_path, "wb") as log:
+            popen = subprocess.Popen(self.command(["wine", windows_path, *args], cwd),
+                                     stdin=subprocess.DEVNULL, stdout=log,
+                                     stderr=subprocess.STDOUT)
+        process = WineProcess(popen, " ".join([windows_path, *args]), log_path)
+        self.processes.append(process)
+        return process
+
+    def run_tool(self, args, timeout=None, check=True):
+        program, *rest = args
+        with tempfile.TemporaryFile() as output:
+            code = subprocess.run(self.command(["wine", self._windows_program(program), *rest]),
+                                  stdin=subprocess.DEVNULL, stdout=output,
+                                  stderr=subprocess.STDOUT,
+                                  timeout=timeout or config.DEADLINE).returncode
+            output.seek(0)
+            text = output.read().decode("latin-1")
+        if check and code != 0:
+            raise RuntimeError(f"{args} ended with exit code {code}: {text}")
+        return text if check else (code, text)
+
+    def reg_values(self, key):
+        return saved_registry_values(self.path / "user.reg", key)
+
+    def start_server(self):
+        """A persistent server: the desktop and services it starts with the first program stay
+        up for the next ones."""
+        subprocess.run(self.command(["wineserver", "-p"]), check=True)
+
+    def shut_down(self):
+        subprocess.run(self.command(["wineserver", "-k"]), stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL)
+        for process in self.processes:
+            if process.wait(timeout=60) is None:
+                process.popen.kill()
+                process.popen.wait()
+        subprocess.run(self.command(["wineserver", "-w"]), timeout=600)
+
+
+def chroot_wine_version(root):
+    status = (Path(root) / "var/lib/dpkg/status").read_text(encoding="utf-8", errors="replace")
+    match = re.search(r"^Package: wine32\n(?:[^\n]+\n)*?Version: (\S+)", status, re.M)
+    if not match:
+        raise RuntimeError(f"wine32 is not installed in {root}")
+    return match[1]
+
+
+def prepare_template(root):
+    """The booted template prefix, made once per Wine version and settings. Wine's first boot
+    under emulation outlasts wineboot's own wait (it gives up after 5 minutes with exit code 53
+    and goes on in the background): the server's end marks the boot's end."""
+    root = Path(root)
+    template = root / TEMPLATE.lstrip("/")
+    stamp = template / ".try-win32-stamp"
+    wanted = f"wine32 {chroot_wine_version(root)} {DLL_OVERRIDES} {TEMPLATE_SETTINGS}"
+    if stamp.exists() and stamp.read_text() == wanted:
+        return
+    building = root / "wine" / "building"
+    shutil.rmtree(template, ignore_errors=True)
+    shutil.rmtree(building, ignore_errors=True)
+    building.parent.mkdir(parents=True, exist_ok=True)
+    inner = "/wine/building"
+    start = time.monotonic()
+    print("try-win32: booting the 32-bit Wine prefix (under emulation: 20 to 60 minutes)",
+          file=sys.stderr, flush=True)
+    boot = subprocess.run(chroot_command(root, inner, ["wine", "wineboot", "--init"]),
+                          stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                          stderr=subprocess.DEVNULL)
+    subprocess.run(chroot_command(root, inner, ["wineserver", "-w"]), check=True)
+    if not (building / "system.reg").exists() or not (building / "user.reg").exists():
+        raise RuntimeError(f"wineboot (exit code {boot.returncode}) made no registry in "
+                           f"{building}")
+    for key, name, kind, data in TEMPLATE_SETTINGS:
+        append_registry_values(building / "user.reg", key, {name: (kind, data)})
+    (building / ".try-win32-stamp").write_text(wanted)
+    building.rename(template)
+    print(f"try-win32: prefix booted in {time.monotonic() - start:.0f} s (wineboot exit code "
+          f"{boot.returncode})", file=sys.stderr, flush=True)
+
+
+# ---------------------------------------------------------------------------------------------
+# The cases
+# ---------------------------------------------------------------------------------------------
+
+class Session:
+    """The one display and Wine session that the cases share."""
+
+    x = None
+    wine = None
+
+
+class Win32SmokeTest(E2ETestCase):
+    """Each case's docstring is its line in the report."""
+
+    @classmethod
+    def setUpClass(cls):
+        pass  # the tools are checked by tools/try-win32; the wine64 helpers are not used
+
+    def start_session(self, width=SCREEN[0], height=SCREEN[1]):
+        self.x, self.wine = Session.x, Session.wine
+        self.addCleanup(self._end_own_processes, len(self.wine.processes))
+        self.addCleanup(self._keep_screenshots_if_failed)
+
+    def _end_own_processes(self, first):
+        """Ends what a failed case left running, so the next case starts on a clear screen."""
+        for process in self.wine.processes[first:]:
+            if process.running():
+                process.popen.kill()
+                process.popen.wait()
+
+    def _keep_screenshots_if_failed(self):
+        """The last screenshots and one at the failure (no window list: under emulation that
+        could take minutes of a session that may be stuck)."""
+        if not self._failed():
+            return
+        folder = config.WORK_DIR / "artifacts" / self._testMethodName
+        shutil.rmtree(folder, ignore_errors=True)
+        folder.mkdir(parents=True)
+        self.shots.append(("at-failure", self.x.screenshot()))
+        for number, (label, shot) in enumerate(self.shots):
+            shot.save_png(folder / f"{number:02d}-{label}.png")
+        print(f"try-win32: screenshots of the failed case: {folder}", file=sys.stderr, flush=True)
+
+    def wait_for(self, description, probe, timeout=None, interval=POLL_SECONDS):
+        return super().wait_for(description, probe, timeout, max(interval, POLL_SECONDS))
+
+    def x_windows(self, title):
+        """X windows of that title on the display (Wine names a top-level window's X window
+        after its title): found without starting a Wine process."""
+        try:
+            return self.x.xdotool("search", "--onlyvisible", "--name", f"^{title}$").split()
+        except subprocess.CalledProcessError:
+            return []
+
+    def x_geometry(self, window):
+        fields = dict(re.findall(r"(\w+)=(-?\d+)", self.x.xdotool(
+            "getwindowgeometry", "--shell", window)))
+        return int(fields["X"]), int(fields["Y"]), int(fields["WIDTH"]), int(fields["HEIGHT"])
+
+    def wait_for_x_window(self, title):
+        return self.wait_for(f'the window "{title}" on the display',
+                             lambda: self.x_windows(title))[0]
+
+    def wait_for_saved_values(self, key, wanted):
+        """Waits until the saved registry has the wanted values under key."""
+        def probe():
+            values = self.wine.reg_values(key) or {}
+            return all(values.get(name) == value for name, value in wanted.items())
+        self.wait_for(f"{wanted} under {key} in the saved registry", probe)
+
+    def test_show(self):
+        """show /s"""
+        self.start_session()
+        rect = picture_rect(*SCREEN, SHOW_SETTINGS["scaling"])
+        self.show_line = f"show /s: picture a at {rect} on {SCREEN[0]}x{SCREEN[1]}, a key ends " \
+            "it with 0"
+        process = self.start_program("/s")
+        self.wait_for_screen(f"picture a at {rect}", self.picture_a_problems(rect))
+        self.assertTrue(process.running(), "the show ended without input")
+        self.x.key("a")
+        self.assert_exits_with(process, 0)
+
+    @staticmethod
+    def picture_a_problems(rect):
+        from harness.checks import picture_problems
+        return lambda shot: picture_problems(shot, rect, "a")
+
+    def test_settings(self):
+        """settings /c"""
+        self.start_session()
+        process = self.start_program("/c")
+        self.wait_for_x_window("Settings")
+        shown = [str(SHOW_SETTINGS["delay"]), str(SHOW_SETTINGS["scaling"])]
+        window = self.wait_for_window('the window "Settings" with its two boxes',
+                                      lambda w: w.text == "Settings" and len(self.boxes(w)) == 2)
+        interval_box, scale_box = self.boxes(window)
+        self.assertEqual([interval_box.text, scale_box.text], shown,
+                         "the boxes do not show the stored settings")
+        for box, value in ((interval_box, TYPED["delay"]), (scale_box, TYPED["scaling"])):
+            # A click into a box empties it.
+            self.x.click_at((box.rect.left + box.rect.right) // 2,
+                            (box.rect.top + box.rect.bottom) // 2)
+            self.x.type_text(str(value))
+        self.click_button(window)
+        self.assert_exits_with(process, 0)
+        self.wait_for_saved_values(r"HKCU\Software\quorlix1",
+                                   {name: ("REG_DWORD", hex(value))
+                                    for name, value in TYPED.items()})
+        self.settings_line = f"settings /c: showed {shown}, typed {list(TYPED.values())}, " \
+            "OK stored them"
+
+    @staticmethod
+    def boxes(window):
+        return sorted((c for c in window.children if c.class_name.lower() == "edit"),
+                      key=lambda c: c.rect.top)
+
+    def test_install(self):
+        """install Install.exe"""
+        self.start_session()
+        process = self.start_program(path=INSTALLER, cwd=r"C:\inst")
+        x_window = self.wait_for_x_window("Install")
+        installed = self.wine.windows_dir / "quorlix1.scr"
+        self.wait_for(f"{installed} to be written", lambda: installed.is_file())
+        self.assertEqual(installed.read_bytes(), config.EXE.read_bytes(),
+                         "quorlix1.scr is not a byte-for-byte copy of Install.exe")
+        self.assertEqual(boot_section(self.wine).get("scrnsave.exe"), "quorlix1.scr",
+                         "SCRNSAVE.EXE in [boot] of system.ini")
+        self.wait_for_saved_values(DESKTOP_KEY, {"ScreenSaveActive": ("REG_SZ", "1")})
+        kind, path = self.wine.reg_values(DESKTOP_KEY).get("SCRNSAVE.EXE", (None, ""))
+        self.assertEqual((kind, path.lower()), ("REG_SZ", r"c:\windows\quorlix1.scr"),
+                         "SCRNSAVE.EXE of the current user's desktop settings")
+        # Return presses OK (it has the focus); the pointer over the window gives it the keys.
+        left, top, width, height = self.x_geometry(x_window)
+        self.x.move_mouse(left + width // 2, top + height // 4)
+        self.x.key("Return")
+        self.assert_exits_with(process, 0)
+        self.install_line = "install: C:\\windows\\quorlix1.scr copied, system.ini [boot] and " \
+            "HKCU\\Control Panel\\Desktop SCRNSAVE.EXE set, OK ends it with 0"
+
+
+class LineResult(unittest.TestResult):
+    """Prints one line per case: "pass <what was shown>" or "FAIL <case>: <why>"."""
+
+    def __init__(self, *args, **kwargs):
+        super().__init__(*args, **kwargs)
+        self.started = 0.0
+
+    def startTest(self, test):
+        super().startTest(test)
+        self.started = time.monotonic()
+        print(f"try-win32: {time.strftime('%H:%M:%S')} {test.shortDescription()}",
+              file=sys.stderr, flush=True)
+
+    def _elapsed(self):
+        return f"{time.monotonic() - self.started:.0f} s"
+
+    def addSuccess(self, test):
+        super().addSuccess(test)
+        name = test._testMethodName.removeprefix("test_")
+        line = getattr(test, f"{name}_line", test.shortDescription())
+        print(f"pass {line} ({self._elapsed()})", flush=True)
+
+    def _fail(self, test, error):
+        exception = error[1]
+        reason = " ".join(str(exception).split()) or type(exception).__name__
+        if len(reason) > REASON_LENGTH:
+            reason = reason[:REASON_LENGTH - 3] + "..."
+        print(f"FAIL {test.shortDescription()}: {reason} ({self._elapsed()})", flush=True)
+
+    def addFailure(self, test, err):
+        super().addFailure(test, err)
+        self._fail(test, err)
+
+    def addError(self, test, err):
+        super().addError(test, err)
+        self._fail(test, err)
+
+
+def run_cases(root, exe):
+    # Picture "a" and its expected rectangle need the settings from the start: written into the
+    # copy's registry before its server reads it.
+    copy = Path(root) / RUN_PREFIX.lstrip("/")
+    shutil.rmtree(LOG_DIR, ignore_errors=True)
+    shutil.rmtree(copy, ignore_errors=True)
+    copy_prefix(Path(root) / TEMPLATE.lstrip("/"), copy)
+    append_registry_values(copy / "user.reg", r"HKCU\Software\quorlix1",
+                           {name: ("REG_DWORD", value) for name, value in SHOW_SETTINGS.items()})
+    Session.x = XServer(*SCREEN)
+    Session.wine = ChrootPrefix(root, RUN_PREFIX, Session.x.display)
+    try:
+        Session.wine.put_file(exe, SAVER)
+        Session.wine.put_file(exe, INSTALLER)
+        Session.wine.start_server()
+        suite = unittest.TestSuite(Win32SmokeTest(name)
+                                   for name in ("test_show", "test_settings", "test_install"))
+        result = LineResult()
+        suite.run(result)
+        return result.wasSuccessful()
+    finally:
+        Session.wine.shut_down()
+        Session.x.stop()
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("--root", required=True, type=Path, help="the i386 chroot")
+    parser.add_argument("--exe", required=True, type=Path, help="the 32-bit Install.exe")
+    parser.add_argument("--window-list", required=True, type=Path,
+                        help="the 32-bit build of tests/e2e/host/window_list.cpp")
+    parser.add_argument("--prepare", action="store_true",
+                        help="only make the template prefix")
+    args = parser.parse_args()
+    config.EXE = args.exe
+    config.WINDOW_LIST = args.window_list
+    prepare_template(args.root)
+    if args.prepare:
+        return 0
+    return 0 if run_cases(args.root, args.exe) else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
