@@ -6,14 +6,11 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "app/preview.h"
-#include "installer/form2.h"
+#include "app/program_state.h"
 #include "pictures/picture_resources.h"
 #include "platform/program.h"
 #include "platform/sim/machine.h"
 #include "platform/system.h"
-#include "saver/saver_state.h"
-#include "settings/form3.h"
 
 namespace strips {
 
@@ -33,11 +30,7 @@ void StartShow() {
     machine.Reset(config);
     AddEmbeddedPictures(machine);
     machine.AddFile(config.exePath, {'M', 'Z', 0x90, 0});
-    saver::ResetState();
-    Settings::ResetState();
-    Installpas::ResetState();
-    ResetPreviewState();
-    RandSeed = 0;
+    ResetProgramState();
     machine.SetRegistryDword("Software\\quorlix1", "delay", 3);
     machine.SetRegistryDword("Software\\quorlix1", "scaling", 100);
     machine.recorder().recordLines = false;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/preview.h"
+#include "app/program_state.h"
 #include "installer/form2.h"
 #include "pictures/picture_resources.h"
 #include "platform/program.h"
@@ -35,11 +36,7 @@ protected:
         // The running executable is a file like any other (the installer copies it).
         if (!machine.FileExists(config.exePath))
             machine.AddFile(config.exePath, {'M', 'Z', 0x90, 0});
-        saver::ResetState();
-        Settings::ResetState();
-        Installpas::ResetState();
-        ResetPreviewState();
-        RandSeed = 0;
+        ResetProgramState();
     }
 
     /// A machine whose program is started as exePath with the given command line.
