@@ -106,12 +106,29 @@ PLATFORM_WINAPI_IMPORT BOOL PLATFORM_WINAPI_CALL FreeResource(HGLOBAL data);
 /// Suspends the thread; dispatches no messages.
 PLATFORM_WINAPI_IMPORT void PLATFORM_WINAPI_CALL Sleep(DWORD milliseconds);
 
-// winmm: the system timer's resolution.
+// winmm: the system timer's resolution. In the Windows build winmm is loaded at the first call
+// (platform/win32/on_demand.cpp).
+#if defined(_WIN32)
+namespace win32_on_demand {
+UINT timeBeginPeriod(UINT period);
+UINT timeEndPeriod(UINT period);
+}  // namespace win32_on_demand
+/// Raises the system timer's resolution to period milliseconds (0 on success); each call
+/// needs its own timeEndPeriod with the same period.
+inline UINT timeBeginPeriod(UINT period) {
+    return win32_on_demand::timeBeginPeriod(period);
+}
+/// Gives back one timeBeginPeriod of the same period (0 on success).
+inline UINT timeEndPeriod(UINT period) {
+    return win32_on_demand::timeEndPeriod(period);
+}
+#else
 /// Raises the system timer's resolution to period milliseconds (0 on success); each call
 /// needs its own timeEndPeriod with the same period.
 PLATFORM_WINAPI_IMPORT UINT PLATFORM_WINAPI_CALL timeBeginPeriod(UINT period);
 /// Gives back one timeBeginPeriod of the same period (0 on success).
 PLATFORM_WINAPI_IMPORT UINT PLATFORM_WINAPI_CALL timeEndPeriod(UINT period);
+#endif
 
 // user32: waiting for the thread's messages.
 /// Waits until one of the handles is signalled or a message of wakeMask arrives for the thread,
@@ -147,10 +164,22 @@ PLATFORM_WINAPI_IMPORT DWORD PLATFORM_WINAPI_CALL WaitForSingleObject(HANDLE obj
 PLATFORM_WINAPI_IMPORT BOOL PLATFORM_WINAPI_CALL GetExitCodeProcess(HANDLE process,
                                                                     DWORD* exitCode);
 
-// shell32: starting a program through the shell ("runas" asks for administrator rights).
+// shell32: starting a program through the shell ("runas" asks for administrator rights). In the
+// Windows build shell32 is loaded at the first call (platform/win32/on_demand.cpp).
+#if defined(_WIN32)
+namespace win32_on_demand {
+BOOL ShellExecuteExA(SHELLEXECUTEINFOA* info);
+}  // namespace win32_on_demand
+/// Starts what info names; nonzero on success, else GetLastError says why (ERROR_CANCELLED when
+/// the user declined the elevation prompt).
+inline BOOL ShellExecuteExA(SHELLEXECUTEINFOA* info) {
+    return win32_on_demand::ShellExecuteExA(info);
+}
+#else
 /// Starts what info names; nonzero on success, else GetLastError says why (ERROR_CANCELLED when
 /// the user declined the elevation prompt).
 PLATFORM_WINAPI_IMPORT BOOL PLATFORM_WINAPI_CALL ShellExecuteExA(SHELLEXECUTEINFOA* info);
+#endif
 
 // user32: windows, device contexts and the pointer.
 /// The desktop window.

@@ -27,7 +27,6 @@
 #include <windows.h>
 // After <windows.h>, which they need:
 #include <commctrl.h>
-#include <mmsystem.h>
 
 #undef TextOut  // TCanvas::TextOut, not the TextOutA/TextOutW switch
 

@@ -1,0 +1,68 @@
+// Functions of the DLLs that only some runs need, loaded at their first call.
+// A process loads every DLL it imports before its first line runs: shell32
+// (with shlwapi, shcore, ole32, combase and rpcrt4 behind it) serves only the
+// installer's request for administrator rights, and winmm (with msacm32) only
+// the show's transitions, yet each would delay every start, the show's first
+// picture included. Both come from the system folder alone, never from the
+// folder the program was started from (an installer often runs from a
+// download folder, where a planted winmm.dll would otherwise be found first).
+#include <cstring>
+
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+
+struct SHELLEXECUTEINFOA;  // platform/winapi.h's, laid out as the shell expects it
+
+// The units' names forward here (platform/winapi.h).
+namespace win32_on_demand {
+UINT timeBeginPeriod(UINT period);
+UINT timeEndPeriod(UINT period);
+BOOL ShellExecuteExA(SHELLEXECUTEINFOA* info);
+}  // namespace win32_on_demand
+
+namespace {
+
+/// winmm's answer when it cannot do what was asked.
+constexpr UINT TimerCannotDo = 97;
+
+/// The function of that name in the system DLL, or null (GetLastError says why).
+template <class Function>
+Function SystemFunction(const char* dll, const char* name) {
+    HMODULE module = GetModuleHandleA(dll);
+    if (module == nullptr)
+        module = LoadLibraryExA(dll, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+    const FARPROC address = module != nullptr ? GetProcAddress(module, name) : nullptr;
+    Function function = nullptr;
+    static_assert(sizeof function == sizeof address, "function pointers of one size");
+    std::memcpy(&function, &address, sizeof function);
+    return function;
+}
+
+using PeriodFunction = UINT(WINAPI*)(UINT);
+
+}  // namespace
+
+UINT win32_on_demand::timeBeginPeriod(UINT period) {
+    static const PeriodFunction function =
+            SystemFunction<PeriodFunction>("winmm.dll", "timeBeginPeriod");
+    return function != nullptr ? function(period) : TimerCannotDo;
+}
+
+UINT win32_on_demand::timeEndPeriod(UINT period) {
+    static const PeriodFunction function =
+            SystemFunction<PeriodFunction>("winmm.dll", "timeEndPeriod");
+    return function != nullptr ? function(period) : TimerCannotDo;
+}
+
+BOOL win32_on_demand::ShellExecuteExA(SHELLEXECUTEINFOA* info) {
+    using Function = BOOL(WINAPI*)(SHELLEXECUTEINFOA*);
+    const Function function = SystemFunction<Function>("shell32.dll", "ShellExecuteExA");
+    if (function == nullptr)
+        return FALSE;  // the loader's error stays in GetLastError
+    return function(info);
+}
