@@ -1,12 +1,14 @@
 // The preview. The host's handle comes from the second parameter (a text
 // that is no number is an error outside every handler: "Application Error",
 // exit code 1). The picture is drawn unscaled into the host's top-left
-// corner, black beyond it, until the host is hidden or destroyed. The thread
-// waits on its message queue between looks at the host and looks far more
-// often than it draws: a host that hides the preview area (and may start the
-// show next) finds the single-instance marker gone within a look, while the
-// preview costs next to no processor time. A handle that names no window
-// ends the preview at once.
+// corner, black beyond it, until the host is hidden or destroyed. Between
+// draws the thread sleeps in short looks at the preview area: a host that
+// hides or destroys the area (and may start the show next) finds the
+// single-instance marker gone within a look, while the preview costs next to
+// no processor time. A look asks only for the area's own visible flag (one
+// question to the system); the full test, the area and every parent shown,
+// comes before each draw, and the thread's messages are handled then. A
+// handle that names no window ends the preview at once.
 #include "app/preview.h"
 
 #include <algorithm>
@@ -30,11 +32,9 @@ HWND HandleFromInteger(int value) {
     return reinterpret_cast<HWND>(static_cast<std::intptr_t>(value));
 }
 
-/// Waits one look for the thread's messages, and handles them if any came.
-void WaitOneLook() {
-    if (MsgWaitForMultipleObjects(0, nullptr, FALSE, PreviewLook, QS_ALLINPUT) != WAIT_TIMEOUT) {
-        Application->ProcessMessages();
-    }
+/// The area itself is shown: its own flag, whatever its parents (false once it is destroyed).
+bool AreaShown() {
+    return (GetWindowLongA(PreviewWindow, GWL_STYLE) & WS_VISIBLE) != 0;
 }
 
 }  // namespace
@@ -45,7 +45,8 @@ void RunPreview() {
     while (!IsWindowVisible(PreviewWindow)) {
         if (!IsWindow(PreviewWindow))
             Halt();
-        WaitOneLook();
+        Application->ProcessMessages();
+        Sleep(PreviewLook);
     }
 
     RECT hostRect{};
@@ -64,13 +65,18 @@ void RunPreview() {
             std::max(PreviewBitmap->Width(), std::min(PreviewRect.Right, Screen->Width())),
             std::max(PreviewBitmap->Height(), std::min(PreviewRect.Bottom, Screen->Height())));
 
-    unsigned sinceDrawn = PreviewPause;  // the first look draws
-    while (IsWindowVisible(PreviewWindow)) {
+    unsigned sinceDrawn = PreviewPause;  // the first pass draws
+    for (;;) {
         if (sinceDrawn >= PreviewPause) {
+            if (!IsWindowVisible(PreviewWindow))
+                break;
             PreviewCanvas->CopyRect(PreviewRect, PreviewBitmap->Canvas(), PreviewRect);
+            Application->ProcessMessages();
             sinceDrawn = 0;
+        } else if (!AreaShown()) {
+            break;
         }
-        WaitOneLook();
+        Sleep(PreviewLook);
         sinceDrawn += PreviewLook;
     }
 

@@ -17,7 +17,7 @@ extern std::unique_ptr<TBitmap> PreviewBitmap;
 /// Time between two draws, in milliseconds.
 constexpr unsigned PreviewPause = 50;
 /// Time between two looks at whether the host is shown, in milliseconds.
-constexpr unsigned PreviewLook = 5;
+constexpr unsigned PreviewLook = 10;
 
 /// Draws the preview until the host window is hidden or gone, then ends the process.
 [[noreturn]] void RunPreview();

@@ -192,6 +192,12 @@ PLATFORM_WINAPI_IMPORT HDC PLATFORM_WINAPI_CALL GetDC(HWND window);
 PLATFORM_WINAPI_IMPORT int PLATFORM_WINAPI_CALL ReleaseDC(HWND window, HDC dc);
 /// True while the window exists and is shown.
 PLATFORM_WINAPI_IMPORT BOOL PLATFORM_WINAPI_CALL IsWindowVisible(HWND window);
+/// GetWindowLongA's index of the window's style.
+constexpr int GWL_STYLE = -16;
+/// The style flag of a window that is shown (its parents may still hide it).
+constexpr LONG WS_VISIBLE = 0x10000000L;
+/// One of the window's values (GWL_STYLE: its style); 0 when there is no such window.
+PLATFORM_WINAPI_IMPORT LONG PLATFORM_WINAPI_CALL GetWindowLongA(HWND window, int index);
 /// True when the handle names an existing window.
 PLATFORM_WINAPI_IMPORT BOOL PLATFORM_WINAPI_CALL IsWindow(HWND window);
 /// The window's rectangle in screen coordinates.

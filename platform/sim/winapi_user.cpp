@@ -65,6 +65,19 @@ BOOL IsWindowVisible(HWND window) {
     return state != nullptr && sim::IsShown(*state) ? 1 : 0;
 }
 
+LONG GetWindowLongA(HWND window, int index) {
+    const sim::WindowState* state = sim::FindWindowState(window);
+    if (state == nullptr) {
+        sim::State().lastError = kErrorInvalidWindowHandle;
+        return 0;
+    }
+    if (index != GWL_STYLE) {  // only the style is modelled, and of it only the visible flag
+        sim::State().lastError = kErrorInvalidParameter;
+        return 0;
+    }
+    return state->visible ? WS_VISIBLE : 0;
+}
+
 BOOL IsWindow(HWND window) {
     return sim::FindWindowState(window) != nullptr ? 1 : 0;
 }

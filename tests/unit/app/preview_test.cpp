@@ -80,7 +80,7 @@ TEST_F(Preview, ALargerHostIsBlackBeyondThePicture) {
     EXPECT_NE(inside, 0u);
 }
 
-TEST_F(Preview, WaitsForAHiddenHostAndWaitsOnItsQueueBetweenLooks) {
+TEST_F(Preview, WaitsForAHiddenHostAndSleepsInShortLooksBetweenDraws) {
     const HWND host = StartWithHost(152, 112, false);
     machine.At(2000, [&] { machine.ShowHostWindow(host, true); });
     machine.At(12000, [&] { machine.DestroyHostWindow(host); });
@@ -88,14 +88,17 @@ TEST_F(Preview, WaitsForAHiddenHostAndWaitsOnItsQueueBetweenLooks) {
     const auto& copies = machine.recorder().copyRects;
     ASSERT_FALSE(copies.empty());
     EXPECT_GE(copies.front().time, 2000u);
-    // Ten seconds of drawing at a modest rate, the thread waiting on its queue in between,
-    // never asleep where a message could not wake it.
-    EXPECT_LE(copies.size(), 10000u / PreviewPause + 1);
-    EXPECT_GE(copies.size(), 10000u / PreviewPause / 2);
-    EXPECT_TRUE(machine.recorder().sleeps.empty());
-    const auto& waits = machine.recorder().messageWaits;
-    ASSERT_FALSE(waits.empty());
-    EXPECT_TRUE(std::all_of(waits.begin(), waits.end(), [](const sim::SleepRecord& s) {
+    // Ten seconds of drawing at a modest rate, a draw every PreviewPause (and the time the
+    // drawing itself takes), the thread asleep for one look at a time in between.
+    EXPECT_LE(copies.size(), 10000u / PreviewPause);
+    EXPECT_GE(copies.size(), 10000u / (PreviewPause + PreviewLook));
+    for (std::size_t i = 1; i < copies.size(); ++i) {
+        EXPECT_GE(copies[i].time - copies[i - 1].time, PreviewPause) << "draw " << i;
+        EXPECT_LT(copies[i].time - copies[i - 1].time, PreviewPause + PreviewLook) << "draw " << i;
+    }
+    const auto& sleeps = machine.recorder().sleeps;
+    ASSERT_FALSE(sleeps.empty());
+    EXPECT_TRUE(std::all_of(sleeps.begin(), sleeps.end(), [](const sim::SleepRecord& s) {
         return s.milliseconds == PreviewLook;
     }));
     // The pointer-free, timer-free preview never raises the system timer's resolution.
