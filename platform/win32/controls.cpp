@@ -12,7 +12,8 @@ constexpr UINT_PTR kEditSubclassId = 1;
 /// Makes the control's child window on its form's window.
 HWND CreateChild(TWinControl& control, TWinControl::Native& native, LPCSTR windowClass,
                  const String& text, DWORD style, DWORD exStyle) {
-    static int nextId = 100;  // above IDOK, IDCANCEL and the other dialog identifiers
+    static int nextId = 100;        // above IDOK, IDCANCEL and the other dialog identifiers
+    win32::LoadedCommonControls();  // the classes registered, before the first control
     HWND parent = control.Parent()->Handle();
     const int id = nextId++;
     HWND window = CreateWindowExA(
@@ -38,6 +39,11 @@ void KeepNoMargins(HWND window) {
     SendMessageA(window, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(0, 0));
 }
 
+/// The edit box's own handling of a message.
+LRESULT CallNext(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    return win32::LoadedCommonControls().DefSubclassProc(window, message, wParam, lParam);
+}
+
 /// The edit box's own handling plus its click: a left press and release inside the box.
 LRESULT CALLBACK EditProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
                                DWORD_PTR reference) {
@@ -48,7 +54,7 @@ LRESULT CALLBACK EditProcedure(HWND window, UINT message, WPARAM wParam, LPARAM 
             native->leftButtonDown = true;
             break;
         case WM_LBUTTONUP: {
-            const LRESULT result = DefSubclassProc(window, message, wParam, lParam);
+            const LRESULT result = CallNext(window, message, wParam, lParam);
             const bool pressed = native->leftButtonDown;
             native->leftButtonDown = false;
             RECT client;
@@ -62,17 +68,18 @@ LRESULT CALLBACK EditProcedure(HWND window, UINT message, WPARAM wParam, LPARAM 
             return result;
         }
         case WM_SETFONT: {
-            const LRESULT result = DefSubclassProc(window, message, wParam, lParam);
+            const LRESULT result = CallNext(window, message, wParam, lParam);
             KeepNoMargins(window);
             return result;
         }
         case WM_NCDESTROY:
-            RemoveWindowSubclass(window, EditProcedure, kEditSubclassId);
+            win32::LoadedCommonControls().RemoveWindowSubclass(window, EditProcedure,
+                                                               kEditSubclassId);
             break;
         default:
             break;
     }
-    return DefSubclassProc(window, message, wParam, lParam);
+    return CallNext(window, message, wParam, lParam);
 }
 
 }  // namespace
@@ -131,8 +138,8 @@ void TEdit::CreateHandle() {
     HWND window =
             CreateChild(*this, *native_, "EDIT", text_, ES_LEFT | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE);
     SendMessageA(window, EM_LIMITTEXT, 0, 0);  // no limit on the length
-    SetWindowSubclass(window, EditProcedure, kEditSubclassId,
-                      reinterpret_cast<DWORD_PTR>(native_.get()));
+    win32::LoadedCommonControls().SetWindowSubclass(window, EditProcedure, kEditSubclassId,
+                                                    reinterpret_cast<DWORD_PTR>(native_.get()));
     KeepNoMargins(window);  // the font came before the subclass
 }
 

@@ -143,6 +143,18 @@ TShiftState MouseShiftState(WPARAM keys);
 /// The windowed control whose child window this is, or null.
 TWinControl* ControlFromWindow(HWND window);
 
+/// comctl32's functions that the windowed controls use. comctl32 (version 6, named by the
+/// executable's manifest) is loaded when the first windowed control is made, with its classes
+/// registered: forms without controls, the show's among them, start without it
+/// (on_demand.cpp).
+struct CommonControls {
+    BOOL(WINAPI* SetWindowSubclass)(HWND, SUBCLASSPROC, UINT_PTR, DWORD_PTR);
+    LRESULT(WINAPI* DefSubclassProc)(HWND, UINT, WPARAM, LPARAM);
+    BOOL(WINAPI* RemoveWindowSubclass)(HWND, SUBCLASSPROC, UINT_PTR);
+};
+/// Loads comctl32 at the first call; throws EOutOfResources when it cannot be loaded.
+const CommonControls& LoadedCommonControls();
+
 // --- Fonts and colours (fonts.cpp) ---
 /// The GDI font for a font description, made once per distinct description, kept for the
 /// process's life.

@@ -1,20 +1,17 @@
 // Functions of the DLLs that only some runs need, loaded at their first call.
 // A process loads every DLL it imports before its first line runs: shell32
 // (with shlwapi, shcore, ole32, combase and rpcrt4 behind it) serves only the
-// installer's request for administrator rights, and winmm (with msacm32) only
-// the show's transitions, yet each would delay every start, the show's first
-// picture included. Both come from the system folder alone, never from the
-// folder the program was started from (an installer often runs from a
-// download folder, where a planted winmm.dll would otherwise be found first).
+// installer's request for administrator rights, winmm (with msacm32) only the
+// show's transitions and comctl32 (with its theming) only the windows with
+// controls, yet each would delay every start, the show's first picture
+// included. All three come from the system folder alone (comctl32's version 6
+// through the manifest's side-by-side redirection, which the loader applies
+// before any folder), never from the folder the program was started from (an
+// installer often runs from a download folder, where a planted winmm.dll would
+// otherwise be found first).
 #include <cstring>
 
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#include <windows.h>
+#include "platform/win32/native.h"
 
 struct SHELLEXECUTEINFOA;  // platform/winapi.h's, laid out as the shell expects it
 
@@ -65,4 +62,29 @@ BOOL win32_on_demand::ShellExecuteExA(SHELLEXECUTEINFOA* info) {
     if (function == nullptr)
         return FALSE;  // the loader's error stays in GetLastError
     return function(info);
+}
+
+const win32::CommonControls& win32::LoadedCommonControls() {
+    // Found through the manifest's activation context, which names version 6.
+    static const CommonControls functions = [] {
+        CommonControls loaded{
+                SystemFunction<decltype(CommonControls::SetWindowSubclass)>("comctl32.dll",
+                                                                            "SetWindowSubclass"),
+                SystemFunction<decltype(CommonControls::DefSubclassProc)>("comctl32.dll",
+                                                                          "DefSubclassProc"),
+                SystemFunction<decltype(CommonControls::RemoveWindowSubclass)>(
+                        "comctl32.dll", "RemoveWindowSubclass"),
+        };
+        using InitFunction = BOOL(WINAPI*)(const INITCOMMONCONTROLSEX*);
+        const InitFunction init =
+                SystemFunction<InitFunction>("comctl32.dll", "InitCommonControlsEx");
+        if (init == nullptr || loaded.SetWindowSubclass == nullptr ||
+            loaded.DefSubclassProc == nullptr || loaded.RemoveWindowSubclass == nullptr)
+            throw EOutOfResources("The common controls (comctl32.dll) cannot be loaded");
+        const INITCOMMONCONTROLSEX classes = {sizeof classes,
+                                              ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
+        init(&classes);
+        return loaded;
+    }();
+    return functions;
 }

@@ -1,5 +1,6 @@
 // The Windows backend's start: the globals HInstance, Application and Screen, DPI awareness when
-// the executable has no manifest that decided it, GDI without batching, and the common controls.
+// the executable has no manifest that decided it, and GDI without batching. The common controls
+// come with the first windowed control (on_demand.cpp).
 // The program's entry (entry.cpp) and the contract tests' entry both start the platform here.
 #include <cstring>
 
@@ -38,6 +39,4 @@ void win32::StartPlatform() {
     // GDI draws at once instead of batching calls: the bitmaps' pixels are also read and written
     // in memory (block copies, pictures), which must see every drawing made before.
     GdiSetBatchLimit(1);
-    INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
-    InitCommonControlsEx(&controls);
 }

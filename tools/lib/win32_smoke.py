@@ -13,6 +13,7 @@ import argparse
 import os
 import re
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -53,6 +54,9 @@ TYPED = {"delay": 7, "scaling": 80}
 # Seconds between two looks at a state: each look is a screenshot check or a Wine process, and
 # the emulated programs need the machine's cores more than the waits do.
 POLL_SECONDS = 3
+# Wine's trace channels for the emulated programs (their output is in LOG_DIR): none unless asked
+# for, e.g. TRY_WIN32_WINEDEBUG=+timestamp,+loaddll,+service to see a session that hangs.
+WINEDEBUG = os.environ.get("TRY_WIN32_WINEDEBUG", "-all")
 # Longest reason on a FAIL line (the screenshots of a failed case are kept besides).
 REASON_LENGTH = 400
 
@@ -111,7 +115,7 @@ def saved_registry_values(reg_file, key):
 
 def chroot_command(root, prefix, args, display=None, cwd="/"):
     """A command line that runs args in the chroot with Wine's settings, at the lowest priority."""
-    env = [f"WINEPREFIX={prefix}", "WINEDEBUG=-all", f"WINEDLLOVERRIDES={DLL_OVERRIDES}",
+    env = [f"WINEPREFIX={prefix}", f"WINEDEBUG={WINEDEBUG}", f"WINEDLLOVERRIDES={DLL_OVERRIDES}",
            "HOME=/root", "PATH=/usr/bin:/bin", "LANG=C.UTF-8"]
     if display:
         env.append(f"DISPLAY={display}")
@@ -186,6 +190,44 @@ class ChrootPrefix(Prefix):
                 process.popen.kill()
                 process.popen.wait()
         subprocess.run(self.command(["wineserver", "-w"]), timeout=600)
+
+
+def chroot_processes(root, name):
+    """Process ids whose root folder is the chroot and whose command line contains name."""
+    root = os.path.realpath(root)
+    found = []
+    for entry in Path("/proc").iterdir():
+        if not entry.name.isdigit():
+            continue
+        try:
+            if os.readlink(entry / "root") != root:
+                continue
+            if name in (entry / "cmdline").read_bytes().decode("latin-1"):
+                found.append(int(entry.name))
+        except OSError:
+            continue  # ended meanwhile, or not ours to read
+    return found
+
+
+def bring_session_up(prefix, window_list):
+    """Starts the session as a desktop has it before a saver starts: the desktop process
+    (started by the first program that asks for the desktop window) and the session's start-up
+    (wineboot --init, started by the session's first program, which starts Wine's services).
+    Under emulation the start-up takes minutes, and a program that opens a window before it
+    has ended loses its activation to the desktop when that appears; a show takes that as the
+    user's return and ends."""
+    start = time.monotonic()
+    first = prefix.start(prefix._windows_program(window_list))
+    if first.wait() != 0:
+        raise RuntimeError(f"the session's first program ended with exit code {first.wait(0)} "
+                           f"(its output: {first.log_path})")
+    deadline = time.monotonic() + config.DEADLINE
+    while chroot_processes(prefix.root, "wineboot"):
+        if time.monotonic() > deadline:
+            raise RuntimeError(f"Wine's session start-up still runs after {config.DEADLINE} s")
+        time.sleep(POLL_SECONDS)
+    print(f"try-win32: {time.strftime('%H:%M:%S')} the Wine session is up "
+          f"({time.monotonic() - start:.0f} s)", file=sys.stderr, flush=True)
 
 
 def chroot_wine_version(root):
@@ -306,15 +348,22 @@ class Win32SmokeTest(E2ETestCase):
         self.show_line = f"show /s: picture a at {rect} on {SCREEN[0]}x{SCREEN[1]}, a key ends " \
             "it with 0"
         process = self.start_program("/s")
-        self.wait_for_screen(f"picture a at {rect}", self.picture_a_problems(rect))
+        self.wait_for_screen(f"picture a at {rect}", self.picture_a_problems(rect, process))
         self.assertTrue(process.running(), "the show ended without input")
         self.x.key("a")
         self.assert_exits_with(process, 0)
 
-    @staticmethod
-    def picture_a_problems(rect):
+    def picture_a_problems(self, rect, process):
+        """The screen's problems; fails at once when the show has ended instead of waiting for
+        a picture that cannot come."""
         from harness.checks import picture_problems
-        return lambda shot: picture_problems(shot, rect, "a")
+
+        def problems(shot):
+            if not process.running():
+                self.fail(f"the show ended with exit code {process.wait(0)} before it showed "
+                          "picture a")
+            return picture_problems(shot, rect, "a")
+        return problems
 
     def test_settings(self):
         """settings /c"""
@@ -422,6 +471,7 @@ def run_cases(root, exe):
         Session.wine.put_file(exe, SAVER)
         Session.wine.put_file(exe, INSTALLER)
         Session.wine.start_server()
+        bring_session_up(Session.wine, config.WINDOW_LIST)
         suite = unittest.TestSuite(Win32SmokeTest(name)
                                    for name in ("test_show", "test_settings", "test_install"))
         result = LineResult()
@@ -432,7 +482,16 @@ def run_cases(root, exe):
         Session.x.stop()
 
 
+def stop_on_signal(number, frame):
+    """Interrupted: the display goes at once; tools/try-win32 ends what runs in the chroot (a
+    clean Wine shut-down under emulation could take many minutes)."""
+    if Session.x is not None:
+        Session.x.stop()
+    os._exit(128 + number)
+
+
 def main():
+    signal.signal(signal.SIGTERM, stop_on_signal)
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--root", required=True, type=Path, help="the i386 chroot")
     parser.add_argument("--exe", required=True, type=Path, help="the 32-bit Install.exe")
