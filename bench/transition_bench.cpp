@@ -159,11 +159,12 @@ double TimeDissolve() {
 /// Where a dissolve's time goes: a replica of the dissolve that makes the same calls in the
 /// same order, with a clock reading between them.
 struct DissolveBreakdown {
-    double preparation = 0;    // the old picture's copy, the new picture's load and decoding
-    double blockCopies = 0;    // all 49152 block copies
-    double pictureCopies = 0;  // the 18 copies of the bitmap into Image1's picture
-    double sleeps = 0;         // the 18 pauses of 20 ms
-    double repaints = 0;       // the 18 repaints of Image1
+    double preparation = 0;     // the old picture's copy, the new picture's load and decoding
+    double firstBlockCopy = 0;  // the first block copy (the incoming picture scaled for it)
+    double blockCopies = 0;     // the other 49151 block copies
+    double pictureCopies = 0;   // the 18 copies of the bitmap into Image1's picture
+    double sleeps = 0;          // the 18 pauses of 20 ms
+    double repaints = 0;        // the 18 repaints of Image1
     double longestRepaint = 0;
 };
 
@@ -188,6 +189,8 @@ DissolveBreakdown TimeDissolveReplica(int run) {
         const int y = (code % 1000) * 4;
         BitBlt(saver::OldBitmap->Canvas()->Handle(), x, y, 4, 4,
                saver::NewBitmap->Canvas()->Handle(), x, y, SRCCOPY);
+        if (i == 0)
+            lap(breakdown.firstBlockCopy);
         const int n = i + 1;
         if (n % saver::RefreshPeriod(n) == 0 || n == saver::BlockCount) {
             lap(breakdown.blockCopies);
@@ -224,6 +227,7 @@ DissolveBreakdown MeasureDissolveBreakdown() {
     };
     DissolveBreakdown breakdown;
     breakdown.preparation = median(&DissolveBreakdown::preparation);
+    breakdown.firstBlockCopy = median(&DissolveBreakdown::firstBlockCopy);
     breakdown.blockCopies = median(&DissolveBreakdown::blockCopies);
     breakdown.pictureCopies = median(&DissolveBreakdown::pictureCopies);
     breakdown.sleeps = median(&DissolveBreakdown::sleeps);
@@ -366,10 +370,11 @@ bool RunBenchmark(Report& report) {
     }
     report.Line(
             "detail: dissolve %s, a replica with a clock reading between its calls: "
-            "preparation %.1f ms, 49152 block copies %.1f ms, 18 picture copies %.1f ms, "
-            "18 sleeps %.1f ms, 18 repaints %.1f ms (the longest %.1f ms)",
-            size, breakdown.preparation, breakdown.blockCopies, breakdown.pictureCopies,
-            breakdown.sleeps, breakdown.repaints, breakdown.longestRepaint);
+            "preparation %.1f ms, the first block copy %.1f ms, 49151 more %.1f ms, 18 picture "
+            "copies %.1f ms, 18 sleeps %.1f ms, 18 repaints %.1f ms (the longest %.1f ms)",
+            size, breakdown.preparation, breakdown.firstBlockCopy, breakdown.blockCopies,
+            breakdown.pictureCopies, breakdown.sleeps, breakdown.repaints,
+            breakdown.longestRepaint);
     ReportOperationCosts(report, size);
     report.Line("memory %s peak %.0f MB", size, bench::PeakResidentMegabytes());
     report.Line("detail: memory %s: resident %.1f MB after set-up, %.1f MB after %d transitions",

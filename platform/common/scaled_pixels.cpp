@@ -5,10 +5,14 @@
 // A bitmap that takes another graphic's pixels shares its scaled pixels, and a
 // block copied between two bitmaps carries its scaled block along (composed at
 // screen size), so that the dissolve's 18 repaints are copies, not scalings.
+// The blocks are composed when the scaled pixels are next asked for, all
+// together in the order of their rows: composed one by one in the order they
+// come (the dissolve's is random), each would touch rows of memory far apart.
 #include <algorithm>
 #include <cstring>
 #include <vector>
 
+#include "platform/common/pixel_buffers.h"
 #include "platform/common/stretch.h"
 
 struct TGraphic::ScaledCopy {
@@ -18,10 +22,25 @@ struct TGraphic::ScaledCopy {
     TRect rect{};
     TRect area{};                       // the part of rect computed
     std::vector<std::uint32_t> pixels;  // area's pixels, rows packed
+    // Counts the changes of pixels and source, so that blocks taken from this copy are
+    // composed only while it still holds what they were taken from.
+    std::uint64_t generation = 0;
     // The scaled pixels of the graphic whose blocks come in, checked against its pixels
     // once and trusted while it keeps the same scaled copy.
     const TGraphic* blocksFrom = nullptr;
     std::shared_ptr<ScaledCopy> blocksFromScaled;
+    // Blocks copied in and not yet composed (source coordinates, clipped), all taken from
+    // blocksFromScaled at pendingFromGeneration.
+    std::vector<TRect> pendingBlocks;
+    std::uint64_t pendingFromGeneration = 0;
+
+    ScaledCopy() = default;
+    ScaledCopy(const ScaledCopy&) = delete;
+    ScaledCopy& operator=(const ScaledCopy&) = delete;
+    ~ScaledCopy() {
+        pixel_buffers::GiveBack(source);
+        pixel_buffers::GiveBack(pixels);
+    }
 
     bool SourceIs(const PixelView& view) const {
         if (view.Width != sourceWidth || view.Height != sourceHeight)
@@ -38,13 +57,23 @@ struct TGraphic::ScaledCopy {
     void KeepSource(const PixelView& view) {
         sourceWidth = view.Width;
         sourceHeight = view.Height;
-        source.resize(static_cast<std::size_t>(view.Width) * view.Height);
+        pixel_buffers::Resize(source, static_cast<std::size_t>(view.Width) * view.Height);
         for (int y = 0; y < view.Height; ++y) {
             const std::uint32_t* row = view.Data + static_cast<std::int64_t>(y) * view.Stride;
             std::copy(row, row + view.Width,
                       source.data() + static_cast<std::size_t>(y) * view.Width);
         }
     }
+
+    void StopTakingBlocks() {
+        blocksFrom = nullptr;
+        blocksFromScaled.reset();
+        pendingBlocks.clear();
+    }
+
+    /// Composes the pending blocks; false when they can no longer be (the graphic they came
+    /// from was scaled anew since), and the copy is then no longer to be trusted.
+    bool ComposePendingBlocks();
 
     bool Covers(const TRect& wantedRect, const TRect& wantedArea) const {
         return !pixels.empty() && wantedRect == rect && wantedArea.Left >= area.Left &&
@@ -75,18 +104,21 @@ PixelView TGraphic::ScaledPixels(const TRect& Rect, const TRect& Area) const {
         view.Height = Area.Bottom - Area.Top;
         return view;
     }
+    if (scaled_ && !scaled_->ComposePendingBlocks())
+        scaled_.reset();
     if (!scaled_)
         scaled_ = std::make_shared<ScaledCopy>();
     ScaledCopy& copy = *scaled_;
     if (!copy.Covers(Rect, Area) || !copy.SourceIs(source)) {
-        copy.blocksFrom = nullptr;
-        copy.blocksFromScaled.reset();
+        copy.StopTakingBlocks();
+        ++copy.generation;
         copy.KeepSource(source);
         copy.rect = Rect;
         copy.area = Area;
         const int width = Area.Right - Area.Left;
-        copy.pixels.resize(static_cast<std::size_t>(width) *
-                           static_cast<std::size_t>(Area.Bottom - Area.Top));
+        pixel_buffers::Resize(
+                copy.pixels,
+                static_cast<std::size_t>(width) * static_cast<std::size_t>(Area.Bottom - Area.Top));
         stretch::Scale(source, Rect, Area, {copy.pixels.data(), width});
     }
     const int stride = copy.area.Right - copy.area.Left;
@@ -142,8 +174,11 @@ void TGraphic::ComposeScaledBlock(const TGraphic& From, const TRect& Block) {
     }
     if (copy.blocksFrom != &From || copy.blocksFromScaled == nullptr ||
         copy.blocksFromScaled != From.scaled_) {
-        copy.blocksFrom = nullptr;
-        copy.blocksFromScaled.reset();
+        if (!copy.ComposePendingBlocks()) {
+            scaled_.reset();
+            return;
+        }
+        copy.StopTakingBlocks();
         const bool scaled = From.ScaledPixels(copy.rect, copy.area).Data != nullptr;
         if (!scaled || From.scaled_ == scaled_ || From.scaled_->rect != copy.rect ||
             From.scaled_->area != copy.area) {
@@ -152,35 +187,59 @@ void TGraphic::ComposeScaledBlock(const TGraphic& From, const TRect& Block) {
         }
         copy.blocksFrom = &From;
         copy.blocksFromScaled = From.scaled_;
+        copy.pendingFromGeneration = From.scaled_->generation;
     }
-    const ScaledCopy& from = *copy.blocksFromScaled;
     const TRect block =
             Rect(std::max(Block.Left, 0), std::max(Block.Top, 0), std::min(Block.Right, mine.Width),
                  std::min(Block.Bottom, mine.Height));
-    if (block.Left >= block.Right || block.Top >= block.Bottom)
-        return;
+    if (block.Left < block.Right && block.Top < block.Bottom)
+        copy.pendingBlocks.push_back(block);
+}
 
-    // The source pixels, as they now are.
-    for (int y = block.Top; y < block.Bottom; ++y) {
-        const std::uint32_t* row = mine.Data + static_cast<std::int64_t>(y) * mine.Stride;
-        std::copy(row + block.Left, row + block.Right,
-                  copy.source.data() + static_cast<std::size_t>(y) * copy.sourceWidth + block.Left);
+bool TGraphic::ScaledCopy::ComposePendingBlocks() {
+    if (pendingBlocks.empty())
+        return true;
+    const ScaledCopy& from = *blocksFromScaled;
+    if (&from == this || from.generation != pendingFromGeneration || from.rect != rect ||
+        from.area != area || from.sourceWidth != sourceWidth || from.sourceHeight != sourceHeight) {
+        pendingBlocks.clear();
+        return false;
     }
-    // The scaled block, from the scaled pixels of the graphic it came from.
-    std::int64_t left = 0, right = 0, top = 0, bottom = 0;
-    DestinationRange(copy.rect.Left, width, mine.Width, block.Left, block.Right, left, right);
-    DestinationRange(copy.rect.Top, height, mine.Height, block.Top, block.Bottom, top, bottom);
-    left = std::max<std::int64_t>(left, copy.area.Left);
-    right = std::min<std::int64_t>(right, copy.area.Right);
-    top = std::max<std::int64_t>(top, copy.area.Top);
-    bottom = std::min<std::int64_t>(bottom, copy.area.Bottom);
-    const std::int64_t stride = copy.area.Right - copy.area.Left;
-    for (std::int64_t y = top; y < bottom; ++y) {
-        const std::int64_t at = (y - copy.area.Top) * stride + (left - copy.area.Left);
-        for (std::int64_t x = 0; x < right - left; ++x)
-            copy.pixels[static_cast<std::size_t>(at + x)] =
-                    from.pixels[static_cast<std::size_t>(at + x)];
+    std::sort(pendingBlocks.begin(), pendingBlocks.end(), [](const TRect& a, const TRect& b) {
+        return a.Top != b.Top ? a.Top < b.Top : a.Left < b.Left;
+    });
+    const std::int64_t width = static_cast<std::int64_t>(rect.Right) - rect.Left;
+    const std::int64_t height = static_cast<std::int64_t>(rect.Bottom) - rect.Top;
+    const std::int64_t stride = area.Right - area.Left;
+    for (const TRect& block : pendingBlocks) {
+        // The source pixels as the block brought them, kept to recognise the picture later.
+        for (int y = block.Top; y < block.Bottom; ++y) {
+            const std::size_t at = static_cast<std::size_t>(y) * sourceWidth + block.Left;
+            std::copy(from.source.begin() + static_cast<std::ptrdiff_t>(at),
+                      from.source.begin() + static_cast<std::ptrdiff_t>(at) +
+                              (block.Right - block.Left),
+                      source.begin() + static_cast<std::ptrdiff_t>(at));
+        }
+        // The scaled block, from the scaled pixels of the graphic it came from.
+        std::int64_t left = 0, right = 0, top = 0, bottom = 0;
+        DestinationRange(rect.Left, width, sourceWidth, block.Left, block.Right, left, right);
+        DestinationRange(rect.Top, height, sourceHeight, block.Top, block.Bottom, top, bottom);
+        left = std::max<std::int64_t>(left, area.Left);
+        right = std::min<std::int64_t>(right, area.Right);
+        top = std::max<std::int64_t>(top, area.Top);
+        bottom = std::min<std::int64_t>(bottom, area.Bottom);
+        if (left >= right)
+            continue;  // the block shows outside the area computed
+        for (std::int64_t y = top; y < bottom; ++y) {
+            const auto at =
+                    static_cast<std::ptrdiff_t>((y - area.Top) * stride + (left - area.Left));
+            std::copy(from.pixels.begin() + at, from.pixels.begin() + at + (right - left),
+                      pixels.begin() + at);
+        }
     }
+    pendingBlocks.clear();
+    ++generation;
+    return true;
 }
 
 namespace stretch {
