@@ -199,9 +199,10 @@ void TGraphic::ComposeScaledBlock(const TGraphic& From, const TRect& Block) {
 bool TGraphic::ScaledCopy::ComposePendingBlocks() {
     if (pendingBlocks.empty())
         return true;
+    // Rect, area and sizes were checked to match when the blocks began to come; while the
+    // generation holds, nothing of the copy they come from has changed since.
     const ScaledCopy& from = *blocksFromScaled;
-    if (&from == this || from.generation != pendingFromGeneration || from.rect != rect ||
-        from.area != area || from.sourceWidth != sourceWidth || from.sourceHeight != sourceHeight) {
+    if (from.generation != pendingFromGeneration) {
         pendingBlocks.clear();
         return false;
     }
