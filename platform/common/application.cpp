@@ -2,6 +2,7 @@
 // exception handler.
 #include "platform/common/backend.h"
 #include "platform/common/entry.h"
+#include "platform/common/stretch.h"
 #include "platform/forms.h"
 #include "platform/system.h"
 
@@ -58,6 +59,9 @@ void TApplication::ProcessMessages() {
 }
 
 void TApplication::HandleMessage() {
+    // The scaled copies that first draws left to be made, while nothing else is to be done.
+    if (stretch::HasDeferredScaling() && !backend::MessageWaiting())
+        stretch::CompleteDeferredScaling();
     backend::WaitAndDispatchOneMessage();
 }
 

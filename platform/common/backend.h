@@ -15,6 +15,8 @@ String CommandLine();
 String ModuleFileName();
 /// The current time of day in UTC, in milliseconds since midnight.
 std::uint32_t UtcMillisecondsOfDay();
+/// Whether a message is there for the thread (a window to paint counts).
+bool MessageWaiting();
 /// Waits until a message is there for the thread, then dispatches it.
 void WaitAndDispatchOneMessage();
 /// Dispatches every message waiting for the thread, then returns.

@@ -8,6 +8,10 @@
 // The blocks are composed when the scaled pixels are next asked for, all
 // together in the order of their rows: composed one by one in the order they
 // come (the dissolve's is random), each would touch rows of memory far apart.
+// A graphic's first draw at a rectangle scales it band by band on the way to
+// the surface and leaves its scaled copy for the program's next idle moment:
+// the copy's memory, touched for the first time, costs more than the scaling
+// itself, and a picture's first pixels (the show's start) should not wait for it.
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -33,6 +37,11 @@ struct TGraphic::ScaledCopy {
     // blocksFromScaled at pendingFromGeneration.
     std::vector<TRect> pendingBlocks;
     std::uint64_t pendingFromGeneration = 0;
+    // A draw has scaled the pixels on the way instead of keeping them here; the copy it left
+    // to be made is of this rectangle and area.
+    bool streamed = false;
+    TRect streamedRect{};
+    TRect streamedArea{};
 
     ScaledCopy() = default;
     ScaledCopy(const ScaledCopy&) = delete;
@@ -86,7 +95,28 @@ TGraphic::TGraphic() = default;
 
 TGraphic::TGraphic(const TGraphic& Other) : TObject(Other) {}
 
-TGraphic::~TGraphic() = default;
+namespace {
+
+/// A graphic drawn band by band whose scaled copy is still to be made.
+struct DeferredScaling {
+    const TGraphic* graphic;
+    TRect rect;
+    TRect area;
+};
+
+std::vector<DeferredScaling>& Deferred() {
+    static std::vector<DeferredScaling> deferred;
+    return deferred;
+}
+
+}  // namespace
+
+TGraphic::~TGraphic() {
+    auto& deferred = Deferred();
+    deferred.erase(std::remove_if(deferred.begin(), deferred.end(),
+                                  [this](const DeferredScaling& d) { return d.graphic == this; }),
+                   deferred.end());
+}
 
 PixelView TGraphic::ScaledPixels(const TRect& Rect, const TRect& Area) const {
     const PixelView source = Pixels();
@@ -131,9 +161,17 @@ PixelView TGraphic::ScaledPixels(const TRect& Rect, const TRect& Area) const {
     return view;
 }
 
+void TGraphic::MakeDeferredScaledCopy() const {
+    if (scaled_ && scaled_->streamed && scaled_->pixels.empty())
+        ScaledPixels(scaled_->streamedRect, scaled_->streamedArea);
+}
+
 void TGraphic::ShareScaledPixels(const TGraphic& Other) {
     if (&Other == this)
         return;
+    // A picture drawn once and shared before the program was idle: its copy is made now, as
+    // it would have been at the draw, so that blocks taken into the sharer can be composed.
+    Other.MakeDeferredScaledCopy();
     // One kept copy for both, even before either is scaled: whichever is drawn first scales
     // it, and the other finds it ready while its pixels are the same.
     if (!Other.scaled_)
@@ -158,6 +196,7 @@ void DestinationRange(std::int64_t start, std::int64_t extent, int sourceLength,
 }  // namespace
 
 void TGraphic::ComposeScaledBlock(const TGraphic& From, const TRect& Block) {
+    MakeDeferredScaledCopy();
     if (!scaled_)
         return;
     ScaledCopy& copy = *scaled_;
@@ -243,16 +282,80 @@ bool TGraphic::ScaledCopy::ComposePendingBlocks() {
     return true;
 }
 
+class ScaledDrawing {
+public:
+    /// Whether this draw is the graphic's first: none before it was scaled on the way, and it
+    /// has no scaled copy for Rect and Area. Any later draw keeps a copy, also one that comes
+    /// before the program was idle.
+    static bool IsFirstDraw(const TGraphic& Graphic, const TRect& Rect, const TRect& Area) {
+        if (!Graphic.scaled_)
+            Graphic.scaled_ = std::make_shared<TGraphic::ScaledCopy>();
+        TGraphic::ScaledCopy& copy = *Graphic.scaled_;
+        if (copy.streamed || copy.Covers(Rect, Area))
+            return false;
+        copy.streamed = true;
+        copy.streamedRect = Rect;
+        copy.streamedArea = Area;
+        return true;
+    }
+};
+
 namespace stretch {
 
-PixelView PixelsToDraw(const TCanvas* Canvas, const TGraphic& Graphic, const TRect& Rect,
-                       const TRect& Area, std::vector<std::uint32_t>& Storage) {
-    PixelView pixels = Graphic.ScaledPixels(Rect, Area);
+namespace {
+
+// Rows scaled at a time by a first draw: little memory, few calls to the surface.
+constexpr int kBandRows = 32;
+
+}  // namespace
+
+void Draw(const TCanvas* Canvas, const TGraphic& Graphic, const TRect& Rect, const TRect& Area,
+          const PutPixels& Put) {
+    const PixelView source = Graphic.Pixels();
+    TRect part;
+    if (source.Data == nullptr || source.Width <= 0 || source.Height <= 0 ||
+        !VisiblePart(Rect, Area, part) || part != Area)
+        return;
     const auto* bitmap = dynamic_cast<const TBitmap*>(&Graphic);
-    if (pixels.Data == nullptr || bitmap == nullptr ||
-        const_cast<TBitmap*>(bitmap)->Canvas() != Canvas)
-        return pixels;
-    return Packed(pixels, Storage);
+    const bool ownSize = Rect.Right - static_cast<std::int64_t>(Rect.Left) == source.Width &&
+                         Rect.Bottom - static_cast<std::int64_t>(Rect.Top) == source.Height;
+    // Only a picture's first draw is scaled on the way. A bitmap is a surface that is drawn
+    // again as it changes (the dissolve's repaints take blocks into a kept copy), so it keeps
+    // its copy from the first draw.
+    if (bitmap == nullptr && !ownSize && ScaledDrawing::IsFirstDraw(Graphic, Rect, Area)) {
+        const int width = Area.Right - Area.Left;
+        pixel_buffers::Buffer band;
+        pixel_buffers::Resize(band, static_cast<std::size_t>(width) *
+                                            std::min(kBandRows, Area.Bottom - Area.Top));
+        for (int top = Area.Top; top < Area.Bottom; top += kBandRows) {
+            const int bottom = top + std::min(kBandRows, Area.Bottom - top);
+            Scale(source, Rect, ::Rect(Area.Left, top, Area.Right, bottom), {band.data(), width});
+            Put(PixelView{band.data(), width, bottom - top, width}, Area.Left, top);
+        }
+        pixel_buffers::GiveBack(band);
+        Deferred().push_back({&Graphic, Rect, Area});
+        return;
+    }
+    std::vector<std::uint32_t> storage;
+    PixelView pixels = Graphic.ScaledPixels(Rect, Area);
+    if (pixels.Data == nullptr)
+        return;
+    // A bitmap drawn onto its own canvas: its pixels would be overwritten while they are read.
+    if (bitmap != nullptr && const_cast<TBitmap*>(bitmap)->Canvas() == Canvas)
+        pixels = Packed(pixels, storage);
+    Put(pixels, Area.Left, Area.Top);
+}
+
+bool HasDeferredScaling() {
+    return !Deferred().empty();
+}
+
+void CompleteDeferredScaling() {
+    // Taken out first: a graphic that goes away meanwhile removes itself from the list.
+    const std::vector<DeferredScaling> deferred = std::move(Deferred());
+    Deferred().clear();
+    for (const DeferredScaling& d : deferred)
+        d.graphic->ScaledPixels(d.rect, d.area);
 }
 
 }  // namespace stretch

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "platform/graphics.h"
@@ -32,10 +33,22 @@ void Scale(const PixelView& Source, const TRect& Rect, const TRect& Area, PixelT
 /// The pixels of View copied into Storage, rows packed (Stride equal to Width).
 PixelView Packed(const PixelView& View, std::vector<std::uint32_t>& Storage);
 
-/// What Canvas draws for Graphic->ScaledPixels(Rect, Area): those pixels, or a copy of them
-/// in Storage when Graphic is a bitmap drawn at its own size onto its own canvas (its pixels
-/// would be overwritten while they are read).
-PixelView PixelsToDraw(const TCanvas* Canvas, const TGraphic& Graphic, const TRect& Rect,
-                       const TRect& Area, std::vector<std::uint32_t>& Storage);
+/// Where a draw's pixels go: a backend sets View onto its surface with the view's top-left
+/// pixel at (Left, Top).
+using PutPixels = std::function<void(const PixelView& View, int Left, int Top)>;
+
+/// Draws the part Area of Graphic scaled to Rect (Area as VisiblePart gives it) through Put,
+/// by the rule above. A picture's first draw (not a bitmap's) is scaled band by band on
+/// the way, so that its first pixels do not wait for the memory of a
+/// whole scaled copy; that copy is made when the program is next idle
+/// (CompleteDeferredScaling) or at its next draw, whichever comes first, and from then on a
+/// repaint of the unchanged picture is one copy. Put may be called once or once per band.
+void Draw(const TCanvas* Canvas, const TGraphic& Graphic, const TRect& Rect, const TRect& Area,
+          const PutPixels& Put);
+
+/// Whether a first draw left its scaled copy to be made.
+bool HasDeferredScaling();
+/// Makes the scaled copies that first draws left to be made (of the graphics that still exist).
+void CompleteDeferredScaling();
 
 }  // namespace stretch

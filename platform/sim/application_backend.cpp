@@ -29,6 +29,10 @@ std::uint32_t UtcMillisecondsOfDay() {
     return static_cast<std::uint32_t>((s.config.utcMillisecondsOfDay + s.now) % day);
 }
 
+bool MessageWaiting() {
+    return sim::MessageWaiting();
+}
+
 void WaitAndDispatchOneMessage() {
     auto& s = sim::State();
     for (;;) {

@@ -98,7 +98,7 @@ void TCanvas::StretchDraw(const TRect& Rect, const TGraphic* Graphic) {
     TRect visible;
     if (!surface.Usable() || !stretch::VisiblePart(Rect, surface.clip, visible))
         return;
-    std::vector<std::uint32_t> storage;
-    const PixelView scaled = stretch::PixelsToDraw(this, *Graphic, Rect, visible, storage);
-    sim::CopyPixels(surface, visible.Left, visible.Top, scaled);
+    stretch::Draw(this, *Graphic, Rect, visible, [&](const PixelView& pixels, int left, int top) {
+        sim::CopyPixels(surface, left, top, pixels);
+    });
 }

@@ -51,6 +51,11 @@ std::uint32_t backend::UtcMillisecondsOfDay() {
            now.wMilliseconds;
 }
 
+bool backend::MessageWaiting() {
+    MSG message;
+    return PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE) != FALSE;
+}
+
 void backend::WaitAndDispatchOneMessage() {
     MSG message;
     // WM_QUIT (0) and failure (-1) leave nothing to dispatch.

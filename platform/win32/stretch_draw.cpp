@@ -4,6 +4,7 @@
 // context's clip box is computed, so a huge or far-off rectangle costs no more
 // than the surface and GDI never sees coordinates near its 27-bit limit. The
 // graphic keeps what it scaled: repainting an unchanged picture is one copy.
+// A picture's first draw is set on in bands as they are scaled.
 #include <cstdint>
 #include <vector>
 
@@ -21,21 +22,20 @@ void TCanvas::StretchDraw(const TRect& Rect, const TGraphic* Graphic) {
     if (!stretch::VisiblePart(Rect, ::Rect(clip.left, clip.top, clip.right, clip.bottom), visible))
         return;
     std::vector<std::uint32_t> storage;
-    PixelView scaled = stretch::PixelsToDraw(this, *Graphic, Rect, visible, storage);
-    if (scaled.Data == nullptr)
-        return;
-    // GDI is handed an image of exactly the rows and columns drawn, so that it cannot read
-    // beyond them: a part of wider pixels (a piece of a repaint) is packed first.
-    if (scaled.Stride != scaled.Width)
-        scaled = stretch::Packed(scaled, storage);
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = scaled.Width;
-    info.bmiHeader.biHeight = -scaled.Height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    SetDIBitsToDevice(dc, visible.Left, visible.Top, static_cast<DWORD>(scaled.Width),
-                      static_cast<DWORD>(scaled.Height), 0, 0, 0, static_cast<UINT>(scaled.Height),
-                      scaled.Data, &info, DIB_RGB_COLORS);
+    stretch::Draw(this, *Graphic, Rect, visible, [&](PixelView pixels, int left, int top) {
+        // GDI is handed an image of exactly the rows and columns drawn, so that it cannot read
+        // beyond them: a part of wider pixels (a piece of a repaint) is packed first.
+        if (pixels.Stride != pixels.Width)
+            pixels = stretch::Packed(pixels, storage);
+        BITMAPINFO info = {};
+        info.bmiHeader.biSize = sizeof info.bmiHeader;
+        info.bmiHeader.biWidth = pixels.Width;
+        info.bmiHeader.biHeight = -pixels.Height;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        info.bmiHeader.biCompression = BI_RGB;
+        SetDIBitsToDevice(dc, left, top, static_cast<DWORD>(pixels.Width),
+                          static_cast<DWORD>(pixels.Height), 0, 0, 0,
+                          static_cast<UINT>(pixels.Height), pixels.Data, &info, DIB_RGB_COLORS);
+    });
 }

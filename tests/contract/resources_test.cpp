@@ -18,30 +18,7 @@ namespace {
 
 using contract::kQuadrantsResource;
 
-class Resources : public contract::ContractTest {
-protected:
-    /// The bytes of a resource, or empty when it cannot be found.
-    static std::vector<std::uint8_t> Load(const char* name, const char* type = "JPEG") {
-        const HRSRC found = FindResourceA(HInstance, name, type);
-        if (found == nullptr)
-            return {};
-        const HGLOBAL loaded = LoadResource(HInstance, found);
-        const auto* bytes = static_cast<const std::uint8_t*>(LockResource(loaded));
-        const DWORD size = SizeofResource(HInstance, found);
-        std::vector<std::uint8_t> copy(bytes, bytes + size);
-        FreeResource(loaded);
-        return copy;
-    }
-
-    /// A stream holding the bytes, its position at the start.
-    static std::unique_ptr<TMemoryStream> StreamOf(const std::vector<std::uint8_t>& bytes) {
-        auto stream = std::make_unique<TMemoryStream>();
-        stream->SetSize(static_cast<std::int64_t>(bytes.size()));
-        stream->Write(bytes.data(), static_cast<std::int64_t>(bytes.size()));
-        stream->Seek(0, TSeekOrigin::soBeginning);
-        return stream;
-    }
-};
+using Resources = contract::ContractTest;
 
 TEST_F(Resources, AResourceIsFoundWhateverTheCaseOfItsNameAndType) {
     for (const char* name : {"QUADRANTS", "quadrants", "Quadrants"}) {

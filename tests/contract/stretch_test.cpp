@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/graphics.h"
+#include "platform/jpeg.h"
 #include "platform/winapi.h"
 #include "support/contract_test.h"
 #include "support/pixels.h"
@@ -292,6 +293,45 @@ TEST_F(Stretch, BlocksShowAsTheyWereCopiedWhateverTheirSourceDoesLater) {
                 EXPECT_EQ(screen->Pixels().At(x, y), drawn->Pixels().At(x, y)) << x << "," << y;
             }
         }
+    }
+}
+
+TEST_F(Stretch, APicturesFirstDrawShowsWhatItsLaterDrawsShow) {
+    // A decoded picture's first draw is scaled on the way, a band of rows at a time; later
+    // draws come from the copy it keeps. A bitmap of the same pixels keeps its copy from the
+    // first draw. All three show the same pixels, over many bands and clipped.
+    TJPEGImage jpeg;
+    jpeg.LoadFromStream(*StreamOf(Load(contract::kQuadrantsResource)));
+    ASSERT_EQ(jpeg.Width(), 32);
+    const PixelView decoded = jpeg.Pixels();
+    const auto same = Picture(32, 16, [&](int x, int y) { return decoded.At(x, y); });
+    const struct {
+        const char* what;
+        TRect rect;
+    } cases[] = {
+            {"enlarged over several bands", Rect(0, 0, 150, 140)},
+            {"reduced", Rect(3, 5, 19, 13)},
+            {"clipped on every side", Rect(-40, -70, 190, 210)},
+            {"mirrored", Rect(150, 140, 0, 0)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto picture = jpeg.Clone();  // never drawn before
+        std::vector<std::unique_ptr<TBitmap>> draws;
+        const TGraphic* drawn[] = {picture.get(), picture.get(), picture.get(), same.get()};
+        for (const TGraphic* graphic : drawn) {
+            draws.push_back(Blank(150, 140));
+            draws.back()->Canvas()->StretchDraw(c.rect, graphic);
+        }
+        int differing = 0;
+        for (int y = 0; y < 140; ++y) {
+            for (int x = 0; x < 150; ++x) {
+                const std::uint32_t want = draws[3]->Pixels().At(x, y);
+                for (int draw = 0; draw < 3; ++draw)
+                    differing += draws[static_cast<std::size_t>(draw)]->Pixels().At(x, y) != want;
+            }
+        }
+        EXPECT_EQ(differing, 0);
     }
 }
 

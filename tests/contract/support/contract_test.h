@@ -3,7 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/classes.h"
 #include "platform/forms.h"
+#include "platform/system.h"
+#include "platform/winapi.h"
 #include "support/plain_form.h"
 #include "support/world.h"
 
@@ -13,6 +20,28 @@ class ContractTest : public ::testing::Test {
 protected:
     void SetUp() override { FreshPlatform(); }
     void TearDown() override { Application->DestroyForms(); }
+
+    /// The bytes of a resource of the test program, or empty when it cannot be found.
+    static std::vector<std::uint8_t> Load(const char* name, const char* type = "JPEG") {
+        const HRSRC found = FindResourceA(HInstance, name, type);
+        if (found == nullptr)
+            return {};
+        const HGLOBAL loaded = LoadResource(HInstance, found);
+        const auto* bytes = static_cast<const std::uint8_t*>(LockResource(loaded));
+        const DWORD size = SizeofResource(HInstance, found);
+        std::vector<std::uint8_t> copy(bytes, bytes + size);
+        FreeResource(loaded);
+        return copy;
+    }
+
+    /// A stream holding the bytes, its position at the start.
+    static std::unique_ptr<TMemoryStream> StreamOf(const std::vector<std::uint8_t>& bytes) {
+        auto stream = std::make_unique<TMemoryStream>();
+        stream->SetSize(static_cast<std::int64_t>(bytes.size()));
+        stream->Write(bytes.data(), static_cast<std::int64_t>(bytes.size()));
+        stream->Seek(0, TSeekOrigin::soBeginning);
+        return stream;
+    }
 
     /// A form made by the application (the first one made is the main form).
     template <class F>

@@ -4,8 +4,10 @@
 // (tests/contract/canvas_test.cpp), on both backends.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
+#include "platform/common/stretch.h"
 #include "platform/graphics.h"
 #include "platform/winapi.h"
 #include "platform_fixture.h"
@@ -14,6 +16,28 @@ namespace {
 
 constexpr std::uint32_t kWhite = 0xFFFFFF;
 constexpr std::uint32_t kBlack = 0x000000;
+
+/// A picture that is not a bitmap (as a decoded JPEG picture): a gradient of the size.
+class StillPicture : public TGraphic {
+public:
+    StillPicture(int width, int height) : width_(width), height_(height) {
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x)
+                pixels_.push_back(static_cast<std::uint32_t>(x * 0x20 + y * 0x1000));
+        }
+    }
+    int Width() const override { return width_; }
+    int Height() const override { return height_; }
+    PixelView Pixels() const override { return {pixels_.data(), width_, height_, width_}; }
+    std::unique_ptr<TGraphic> Clone() const override {
+        return std::make_unique<StillPicture>(width_, height_);
+    }
+
+private:
+    int width_;
+    int height_;
+    std::vector<std::uint32_t> pixels_;
+};
 
 class Canvas : public platform_test::PlatformTest {
 protected:
@@ -158,3 +182,54 @@ TEST_F(Canvas, ACanvasWithoutADeviceContextDrawsNothing) {
 }
 
 }  // namespace
+
+TEST_F(Canvas, APicturesFirstDrawLeavesItsScaledCopyForTheLoopsFirstIdleMoment) {
+    TForm* form = MakeForm();
+    StillPicture picture(8, 4);
+    std::vector<bool> waitingAtPaint;
+    form->OnPaint = [&](TObject*) {
+        waitingAtPaint.push_back(stretch::HasDeferredScaling());
+        if (waitingAtPaint.size() == 1) {
+            form->Canvas()->StretchDraw(Rect(0, 0, 200, 100), &picture);
+            form->Invalidate();  // another paint waits: it comes before the copy
+        }
+    };
+    RunLoopUntil(50);
+    EXPECT_EQ(waitingAtPaint, (std::vector<bool>{false, true}));
+    EXPECT_FALSE(stretch::HasDeferredScaling());
+    const PixelView kept = picture.ScaledPixels(Rect(0, 0, 200, 100), Rect(0, 0, 200, 100));
+    EXPECT_EQ(picture.ScaledPixels(Rect(0, 0, 200, 100), Rect(0, 0, 200, 100)).Data, kept.Data);
+}
+
+TEST_F(Canvas, APictureGoneBeforeTheIdleMomentLeavesNothingToDo) {
+    TForm* form = MakeForm();
+    form->Show();
+    {
+        StillPicture picture(8, 4);
+        form->Canvas()->StretchDraw(Rect(0, 0, 200, 100), &picture);
+        ASSERT_TRUE(stretch::HasDeferredScaling());
+    }
+    EXPECT_FALSE(stretch::HasDeferredScaling());
+    stretch::CompleteDeferredScaling();  // reads nothing of the picture that went
+}
+
+TEST_F(Canvas, OnlyAPicturesFirstDrawLeavesItsCopyForLater) {
+    TForm* form = MakeForm();
+    form->Show();
+    const TRect whole = Rect(0, 0, 200, 100);
+    // At its own size, nothing is scaled; a bitmap keeps its copy at once.
+    StillPicture ownSize(200, 100);
+    form->Canvas()->StretchDraw(whole, &ownSize);
+    auto bitmap = std::make_unique<TBitmap>();
+    bitmap->SetSize(8, 4);
+    form->Canvas()->StretchDraw(whole, bitmap.get());
+    EXPECT_FALSE(stretch::HasDeferredScaling());
+    // A second draw before the idle moment keeps the copy then: a third one is a copy of it.
+    StillPicture picture(8, 4);
+    form->Canvas()->StretchDraw(whole, &picture);
+    form->Canvas()->StretchDraw(whole, &picture);
+    const PixelView kept = picture.ScaledPixels(whole, whole);
+    stretch::CompleteDeferredScaling();
+    EXPECT_EQ(picture.ScaledPixels(whole, whole).Data, kept.Data);
+    EXPECT_FALSE(stretch::HasDeferredScaling());
+}
