@@ -197,9 +197,11 @@ public:
     /// Asks the message loop to end; returns at once.
     void Terminate();
     bool Terminated() const { return terminated_; }
-    /// Handles every message waiting for the thread and returns.
+    /// Handles every message waiting for the thread and returns. With none left, it does
+    /// what was left for such a moment (the kept copy of a picture drawn for the first time).
     void ProcessMessages();
-    /// Waits for one message and handles it.
+    /// Waits for one message and handles it; first, with none waiting, does what was left for
+    /// such a moment.
     void HandleMessage();
 
     TForm* MainForm() const { return mainForm_; }

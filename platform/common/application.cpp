@@ -54,14 +54,24 @@ void TApplication::Terminate() {
     terminated_ = true;
 }
 
+namespace {
+
+/// What is left for a moment with no message waiting: the scaled copies of pictures drawn for
+/// the first time.
+void DoIdleWork() {
+    if (stretch::HasDeferredScaling() && !backend::MessageWaiting())
+        stretch::CompleteDeferredScaling();
+}
+
+}  // namespace
+
 void TApplication::ProcessMessages() {
     backend::DispatchWaitingMessages();
+    DoIdleWork();
 }
 
 void TApplication::HandleMessage() {
-    // The scaled copies that first draws left to be made, while nothing else is to be done.
-    if (stretch::HasDeferredScaling() && !backend::MessageWaiting())
-        stretch::CompleteDeferredScaling();
+    DoIdleWork();
     backend::WaitAndDispatchOneMessage();
 }
 

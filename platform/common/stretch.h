@@ -40,9 +40,10 @@ using PutPixels = std::function<void(const PixelView& View, int Left, int Top)>;
 /// Draws the part Area of Graphic scaled to Rect (Area as VisiblePart gives it) through Put,
 /// by the rule above. A picture's first draw (not a bitmap's) is scaled band by band on
 /// the way, so that its first pixels do not wait for the memory of a
-/// whole scaled copy; that copy is made when the program is next idle
-/// (CompleteDeferredScaling) or at its next draw, whichever comes first, and from then on a
-/// repaint of the unchanged picture is one copy. Put may be called once or once per band.
+/// whole scaled copy; that copy is made when the program next finds no message waiting
+/// (CompleteDeferredScaling, called by the message loop) or at its next draw, whichever comes
+/// first, and from then on a repaint of the unchanged picture is one copy. Put may be called once
+/// or once per band.
 void Draw(const TCanvas* Canvas, const TGraphic& Graphic, const TRect& Rect, const TRect& Area,
           const PutPixels& Put);
 

@@ -201,6 +201,17 @@ TEST_F(Canvas, APicturesFirstDrawLeavesItsScaledCopyForTheLoopsFirstIdleMoment) 
     EXPECT_EQ(picture.ScaledPixels(Rect(0, 0, 200, 100), Rect(0, 0, 200, 100)).Data, kept.Data);
 }
 
+TEST_F(Canvas, HandlingTheWaitingMessagesEndsInTheIdleMoment) {
+    TForm* form = MakeForm();
+    form->Show();
+    Application->ProcessMessages();
+    StillPicture picture(8, 4);
+    form->Canvas()->StretchDraw(Rect(0, 0, 200, 100), &picture);
+    form->Invalidate();
+    Application->ProcessMessages();  // the paint, then the copy
+    EXPECT_FALSE(stretch::HasDeferredScaling());
+}
+
 TEST_F(Canvas, APictureGoneBeforeTheIdleMomentLeavesNothingToDo) {
     TForm* form = MakeForm();
     form->Show();
