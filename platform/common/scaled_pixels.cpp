@@ -105,8 +105,10 @@ struct DeferredScaling {
 };
 
 std::vector<DeferredScaling>& Deferred() {
-    static std::vector<DeferredScaling> deferred;
-    return deferred;
+    // Never destroyed: graphics held by the program's globals go away after every function's
+    // statics, and each looks here as it goes.
+    static auto* deferred = new std::vector<DeferredScaling>();
+    return *deferred;
 }
 
 }  // namespace
