@@ -104,8 +104,6 @@ protected:
 private:
     struct ScaledCopy;
     friend class ScaledDrawing;
-    /// Makes the scaled copy that a first draw left for later, if it is still to be made.
-    void MakeDeferredScaledCopy() const;
     mutable std::shared_ptr<ScaledCopy> scaled_;
 };
 

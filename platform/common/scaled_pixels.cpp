@@ -91,44 +91,74 @@ struct TGraphic::ScaledCopy {
     }
 };
 
+class ScaledDrawing {
+public:
+    /// Whether this draw is the graphic's first: none before it was scaled on the way, and it
+    /// has no scaled copy for Rect and Area. Any later draw keeps a copy, also one that comes
+    /// before the program was idle.
+    static bool IsFirstDraw(const TGraphic& Graphic, const TRect& Rect, const TRect& Area) {
+        if (!Graphic.scaled_)
+            Graphic.scaled_ = std::make_shared<TGraphic::ScaledCopy>();
+        TGraphic::ScaledCopy& copy = *Graphic.scaled_;
+        if (copy.streamed || copy.Covers(Rect, Area))
+            return false;
+        copy.streamed = true;
+        copy.streamedRect = Rect;
+        copy.streamedArea = Area;
+        return true;
+    }
+
+    /// Makes the scaled copy that Graphic's first draw left for later, if it is still to be
+    /// made.
+    static void MakeLeftCopy(const TGraphic& Graphic) {
+        const TGraphic::ScaledCopy* copy = Graphic.scaled_.get();
+        if (copy == nullptr || !copy->streamed || !copy->pixels.empty())
+            return;
+        const TRect rect = copy->streamedRect, area = copy->streamedArea;  // the copy may go
+        Graphic.ScaledPixels(rect, area);
+    }
+};
+
 TGraphic::TGraphic() = default;
 
 TGraphic::TGraphic(const TGraphic& Other) : TObject(Other) {}
 
 namespace {
 
-/// A graphic drawn band by band whose scaled copy is still to be made.
-struct DeferredScaling {
-    const TGraphic* graphic;
-    TRect rect;
-    TRect area;
-};
-
-std::vector<DeferredScaling>& Deferred() {
+/// Graphics drawn band by band whose scaled copy is still to be made.
+std::vector<const TGraphic*>& Deferred() {
     // Never destroyed: graphics held by the program's globals go away after every function's
     // statics, and each looks here as it goes.
-    static auto* deferred = new std::vector<DeferredScaling>();
+    static auto* deferred = new std::vector<const TGraphic*>();
     return *deferred;
+}
+
+/// Whether Source has pixels and Area is a part of Rect's span: what there is to draw.
+bool Drawable(const PixelView& Source, const TRect& Rect, const TRect& Area) {
+    TRect part;
+    return Source.Data != nullptr && Source.Width > 0 && Source.Height > 0 &&
+           stretch::VisiblePart(Rect, Area, part) && part == Area;
+}
+
+/// Whether Rect is Source's own size: its pixels are then drawn as they are.
+bool AtOwnSize(const PixelView& Source, const TRect& Rect) {
+    return Rect.Right - static_cast<std::int64_t>(Rect.Left) == Source.Width &&
+           Rect.Bottom - static_cast<std::int64_t>(Rect.Top) == Source.Height;
 }
 
 }  // namespace
 
 TGraphic::~TGraphic() {
     auto& deferred = Deferred();
-    deferred.erase(std::remove_if(deferred.begin(), deferred.end(),
-                                  [this](const DeferredScaling& d) { return d.graphic == this; }),
-                   deferred.end());
+    deferred.erase(std::remove(deferred.begin(), deferred.end(), this), deferred.end());
 }
 
 PixelView TGraphic::ScaledPixels(const TRect& Rect, const TRect& Area) const {
     const PixelView source = Pixels();
-    TRect part;
-    if (source.Data == nullptr || source.Width <= 0 || source.Height <= 0 ||
-        !stretch::VisiblePart(Rect, Area, part) || part != Area)
+    if (!Drawable(source, Rect, Area))
         return {};
     // At its own size the graphic's pixels are the result: nothing to scale or keep.
-    if (Rect.Right - static_cast<std::int64_t>(Rect.Left) == source.Width &&
-        Rect.Bottom - static_cast<std::int64_t>(Rect.Top) == source.Height) {
+    if (AtOwnSize(source, Rect)) {
         PixelView view = source;
         view.Data += static_cast<std::int64_t>(Area.Top - Rect.Top) * source.Stride +
                      (Area.Left - Rect.Left);
@@ -163,17 +193,12 @@ PixelView TGraphic::ScaledPixels(const TRect& Rect, const TRect& Area) const {
     return view;
 }
 
-void TGraphic::MakeDeferredScaledCopy() const {
-    if (scaled_ && scaled_->streamed && scaled_->pixels.empty())
-        ScaledPixels(scaled_->streamedRect, scaled_->streamedArea);
-}
-
 void TGraphic::ShareScaledPixels(const TGraphic& Other) {
     if (&Other == this)
         return;
     // A picture drawn once and shared before the program was idle: its copy is made now, as
     // it would have been at the draw, so that blocks taken into the sharer can be composed.
-    Other.MakeDeferredScaledCopy();
+    ScaledDrawing::MakeLeftCopy(Other);
     // One kept copy for both, even before either is scaled: whichever is drawn first scales
     // it, and the other finds it ready while its pixels are the same.
     if (!Other.scaled_)
@@ -198,7 +223,7 @@ void DestinationRange(std::int64_t start, std::int64_t extent, int sourceLength,
 }  // namespace
 
 void TGraphic::ComposeScaledBlock(const TGraphic& From, const TRect& Block) {
-    MakeDeferredScaledCopy();
+    ScaledDrawing::MakeLeftCopy(*this);
     if (!scaled_)
         return;
     ScaledCopy& copy = *scaled_;
@@ -284,24 +309,6 @@ bool TGraphic::ScaledCopy::ComposePendingBlocks() {
     return true;
 }
 
-class ScaledDrawing {
-public:
-    /// Whether this draw is the graphic's first: none before it was scaled on the way, and it
-    /// has no scaled copy for Rect and Area. Any later draw keeps a copy, also one that comes
-    /// before the program was idle.
-    static bool IsFirstDraw(const TGraphic& Graphic, const TRect& Rect, const TRect& Area) {
-        if (!Graphic.scaled_)
-            Graphic.scaled_ = std::make_shared<TGraphic::ScaledCopy>();
-        TGraphic::ScaledCopy& copy = *Graphic.scaled_;
-        if (copy.streamed || copy.Covers(Rect, Area))
-            return false;
-        copy.streamed = true;
-        copy.streamedRect = Rect;
-        copy.streamedArea = Area;
-        return true;
-    }
-};
-
 namespace stretch {
 
 namespace {
@@ -314,17 +321,14 @@ constexpr int kBandRows = 32;
 void Draw(const TCanvas* Canvas, const TGraphic& Graphic, const TRect& Rect, const TRect& Area,
           const PutPixels& Put) {
     const PixelView source = Graphic.Pixels();
-    TRect part;
-    if (source.Data == nullptr || source.Width <= 0 || source.Height <= 0 ||
-        !VisiblePart(Rect, Area, part) || part != Area)
+    if (!Drawable(source, Rect, Area))
         return;
     const auto* bitmap = dynamic_cast<const TBitmap*>(&Graphic);
-    const bool ownSize = Rect.Right - static_cast<std::int64_t>(Rect.Left) == source.Width &&
-                         Rect.Bottom - static_cast<std::int64_t>(Rect.Top) == source.Height;
     // Only a picture's first draw is scaled on the way. A bitmap is a surface that is drawn
     // again as it changes (the dissolve's repaints take blocks into a kept copy), so it keeps
     // its copy from the first draw.
-    if (bitmap == nullptr && !ownSize && ScaledDrawing::IsFirstDraw(Graphic, Rect, Area)) {
+    if (bitmap == nullptr && !AtOwnSize(source, Rect) &&
+        ScaledDrawing::IsFirstDraw(Graphic, Rect, Area)) {
         const int width = Area.Right - Area.Left;
         pixel_buffers::Buffer band;
         pixel_buffers::Resize(band, static_cast<std::size_t>(width) *
@@ -335,7 +339,7 @@ void Draw(const TCanvas* Canvas, const TGraphic& Graphic, const TRect& Rect, con
             Put(PixelView{band.data(), width, bottom - top, width}, Area.Left, top);
         }
         pixel_buffers::GiveBack(band);
-        Deferred().push_back({&Graphic, Rect, Area});
+        Deferred().push_back(&Graphic);
         return;
     }
     std::vector<std::uint32_t> storage;
@@ -354,10 +358,10 @@ bool HasDeferredScaling() {
 
 void CompleteDeferredScaling() {
     // Taken out first: a graphic that goes away meanwhile removes itself from the list.
-    const std::vector<DeferredScaling> deferred = std::move(Deferred());
+    const std::vector<const TGraphic*> deferred = std::move(Deferred());
     Deferred().clear();
-    for (const DeferredScaling& d : deferred)
-        d.graphic->ScaledPixels(d.rect, d.area);
+    for (const TGraphic* graphic : deferred)
+        ScaledDrawing::MakeLeftCopy(*graphic);
 }
 
 }  // namespace stretch

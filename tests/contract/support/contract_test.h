@@ -10,8 +10,8 @@
 #include "platform/classes.h"
 #include "platform/forms.h"
 #include "platform/system.h"
-#include "platform/winapi.h"
 #include "support/plain_form.h"
+#include "support/resource_bytes.h"
 #include "support/world.h"
 
 namespace contract {
@@ -23,15 +23,7 @@ protected:
 
     /// The bytes of a resource of the test program, or empty when it cannot be found.
     static std::vector<std::uint8_t> Load(const char* name, const char* type = "JPEG") {
-        const HRSRC found = FindResourceA(HInstance, name, type);
-        if (found == nullptr)
-            return {};
-        const HGLOBAL loaded = LoadResource(HInstance, found);
-        const auto* bytes = static_cast<const std::uint8_t*>(LockResource(loaded));
-        const DWORD size = SizeofResource(HInstance, found);
-        std::vector<std::uint8_t> copy(bytes, bytes + size);
-        FreeResource(loaded);
-        return copy;
+        return ResourceBytes(HInstance, name, type);
     }
 
     /// A stream holding the bytes, its position at the start.

@@ -8,6 +8,7 @@
 #include "platform/system.h"
 #include "platform/winapi.h"
 #include "platform_fixture.h"
+#include "tests/contract/support/resource_bytes.h"
 
 namespace {
 
@@ -15,15 +16,7 @@ class Resources : public platform_test::PlatformTest {
 protected:
     /// The bytes of a resource, or empty when it cannot be found.
     static std::vector<std::uint8_t> Load(const char* name, HMODULE module = HInstance) {
-        const HRSRC found = FindResourceA(module, name, "JPEG");
-        if (found == nullptr)
-            return {};
-        const HGLOBAL loaded = LoadResource(module, found);
-        const auto* bytes = static_cast<const std::uint8_t*>(LockResource(loaded));
-        const DWORD size = SizeofResource(module, found);
-        std::vector<std::uint8_t> copy(bytes, bytes + size);
-        FreeResource(loaded);
-        return copy;
+        return contract::ResourceBytes(module, name, "JPEG");
     }
 };
 
