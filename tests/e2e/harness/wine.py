@@ -32,6 +32,9 @@ TEMPLATE_SETTINGS = (
 # Folders of the Windows directory that are hard-linked rather than copied (read-only to tests).
 LINKED_FOLDERS = {"system32", "syswow64", "winsxs"}
 
+# What glibc's loader prints when it aborts a Wine process that has already done its work.
+LOADER_EXIT_ASSERTION = "Inconsistency detected by ld.so: dl-fini.c"
+
 
 def _wine_env(prefix, display=None):
     env = dict(os.environ, WINEPREFIX=str(prefix), WINEDEBUG="-all", WINEARCH="win64",
@@ -208,9 +211,11 @@ class Prefix:
                 output.seek(0)
                 text = output.read().decode("latin-1")
             # On a loaded machine Wine once in a while fails to start a helper at all (exit
-            # code 1, not a word printed); the helpers only read or set values, so a second
-            # start is safe.
-            if code == 0 or text.strip() or attempt == 1:
+            # code 1, not a word printed), or the Unix loader trips over its own assertion as
+            # the finished process exits (exit code 127). The helpers only read or set values,
+            # so a second start is safe.
+            loader_failed_at_exit = code == 127 and LOADER_EXIT_ASSERTION in text
+            if code == 0 or (text.strip() and not loader_failed_at_exit) or attempt == 1:
                 break
             time.sleep(0.5)
         if check and code != 0:
