@@ -8,7 +8,8 @@
 #include "platform/classes.h"
 #include "platform/graphics.h"
 
-/// A JPEG picture, decoded when it is read. Its pixels never change, so copies share them.
+/// A JPEG picture, decoded when it is read. Its pixels never change, so copies share them, and
+/// the scaled pixels kept for them.
 class TJPEGImage : public TGraphic {
 public:
     /// Reads and decodes the JPEG data from the stream's position to its end;
@@ -27,6 +28,7 @@ private:
 };
 
 /// Decodes the JPEG data from the stream's position to its end ahead of its use: the next
-/// TJPEGImage::LoadFromStream of the same data takes these pixels instead of decoding again.
+/// TJPEGImage::LoadFromStream of the same data takes these pixels instead of decoding again,
+/// with their scaled copy where a picture of the same size was scaled before (StretchDraw).
 /// Only a hint: data that cannot be decoded is left for that read to report.
 void DecodeJpegAhead(const TMemoryStream& Stream);

@@ -1,7 +1,7 @@
 // TJPEGImage: decodes with libjpeg-turbo straight into 0x00RRGGBB pixels, the
 // layout of a 32-bit top-down DIB. One picture may be decoded ahead of its use
-// (the show does so while it waits for its timer); the read of the same data
-// then takes those pixels.
+// (the show does so while it waits for its timer), and scaled ahead as the
+// last picture was; the read of the same data then takes those pixels.
 #include "platform/jpeg.h"
 
 #include <csetjmp>
@@ -10,6 +10,7 @@
 
 #include <jpeglib.h>
 
+#include "platform/common/stretch.h"
 #include "platform/exceptions.h"
 
 namespace {
@@ -79,7 +80,7 @@ Decoded Decode(const unsigned char* data, std::size_t size) {
 /// The picture decoded ahead, with the data it came from; taken by the first read of that data.
 struct DecodedAhead {
     std::vector<unsigned char> data;
-    Decoded picture;
+    std::unique_ptr<TJPEGImage> image;  // scaled too, when a picture of its size was before
 };
 
 DecodedAhead& Ahead() {
@@ -96,11 +97,18 @@ void DecodeJpegAhead(const TMemoryStream& Stream) {
     if (available <= 0)
         return;
     const unsigned char* data = Stream.Memory() + Stream.Position();
-    Decoded picture = Decode(data, static_cast<std::size_t>(available));
-    if (picture.pixels == nullptr)
+    TMemoryStream own;
+    own.Write(data, available);
+    own.Seek(0, TSeekOrigin::soBeginning);
+    auto image = std::make_unique<TJPEGImage>();
+    try {
+        image->LoadFromStream(own);
+    } catch (const EInvalidGraphic&) {
         return;  // the read that needs it reports the problem
+    }
+    stretch::ScaleAhead(*image);
     ahead.data.assign(data, data + available);
-    ahead.picture = std::move(picture);
+    ahead.image = std::move(image);
 }
 
 void TJPEGImage::LoadFromStream(TMemoryStream& Stream) {
@@ -111,17 +119,18 @@ void TJPEGImage::LoadFromStream(TMemoryStream& Stream) {
     Stream.Seek(0, TSeekOrigin::soEnd);
 
     DecodedAhead& ahead = Ahead();
-    Decoded picture;
-    if (ahead.picture.pixels != nullptr &&
-        ahead.data.size() == static_cast<std::size_t>(available) &&
+    if (ahead.image != nullptr && ahead.data.size() == static_cast<std::size_t>(available) &&
         std::memcmp(ahead.data.data(), data, ahead.data.size()) == 0) {
-        picture = std::move(ahead.picture);
+        width_ = ahead.image->width_;
+        height_ = ahead.image->height_;
+        pixels_ = ahead.image->pixels_;
+        ShareScaledPixels(*ahead.image);
         ahead = DecodedAhead{};
-    } else {
-        picture = Decode(data, static_cast<std::size_t>(available));
-        if (picture.pixels == nullptr)
-            throw EInvalidGraphic(picture.problem);
+        return;
     }
+    Decoded picture = Decode(data, static_cast<std::size_t>(available));
+    if (picture.pixels == nullptr)
+        throw EInvalidGraphic(picture.problem);
     width_ = picture.width;
     height_ = picture.height;
     pixels_ = std::move(picture.pixels);
@@ -134,5 +143,8 @@ PixelView TJPEGImage::Pixels() const {
 }
 
 std::unique_ptr<TGraphic> TJPEGImage::Clone() const {
-    return std::make_unique<TJPEGImage>(*this);
+    // The same pixels, which never change: the scaled ones kept for them serve the copy too.
+    auto copy = std::make_unique<TJPEGImage>(*this);
+    copy->ShareScaledPixels(*this);
+    return copy;
 }

@@ -12,6 +12,8 @@
 // the surface and leaves its scaled copy for the program's next idle moment:
 // the copy's memory, touched for the first time, costs more than the scaling
 // itself, and a picture's first pixels (the show's start) should not wait for it.
+// A picture prepared while the program waits can be scaled then, where the last
+// picture of its size was: the show draws every picture of its set in one place.
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -133,6 +135,21 @@ std::vector<const TGraphic*>& Deferred() {
     return *deferred;
 }
 
+/// Where a graphic of some size was last scaled to: the next picture of that size will likely be
+/// drawn there too.
+struct Scaling {
+    int sourceWidth = 0;
+    int sourceHeight = 0;
+    TRect rect{};
+    TRect area{};
+};
+Scaling lastScaling;
+std::uint64_t copiesScaled = 0;
+
+void NoteScaling(const PixelView& Source, const TRect& Rect, const TRect& Area) {
+    lastScaling = {Source.Width, Source.Height, Rect, Area};
+}
+
 /// Whether Source has pixels and Area is a part of Rect's span: what there is to draw.
 bool Drawable(const PixelView& Source, const TRect& Rect, const TRect& Area) {
     TRect part;
@@ -182,6 +199,8 @@ PixelView TGraphic::ScaledPixels(const TRect& Rect, const TRect& Area) const {
                 copy.pixels,
                 static_cast<std::size_t>(width) * static_cast<std::size_t>(Area.Bottom - Area.Top));
         stretch::Scale(source, Rect, Area, {copy.pixels.data(), width});
+        ++copiesScaled;
+        NoteScaling(source, Rect, Area);
     }
     const int stride = copy.area.Right - copy.area.Left;
     PixelView view;
@@ -340,6 +359,7 @@ void Draw(const TCanvas* Canvas, const TGraphic& Graphic, const TRect& Rect, con
         }
         pixel_buffers::GiveBack(band);
         Deferred().push_back(&Graphic);
+        NoteScaling(source, Rect, Area);
         return;
     }
     std::vector<std::uint32_t> storage;
@@ -350,6 +370,16 @@ void Draw(const TCanvas* Canvas, const TGraphic& Graphic, const TRect& Rect, con
     if (bitmap != nullptr && const_cast<TBitmap*>(bitmap)->Canvas() == Canvas)
         pixels = Packed(pixels, storage);
     Put(pixels, Area.Left, Area.Top);
+}
+
+void ScaleAhead(const TGraphic& Graphic) {
+    const PixelView source = Graphic.Pixels();
+    if (lastScaling.sourceWidth == source.Width && lastScaling.sourceHeight == source.Height)
+        Graphic.ScaledPixels(lastScaling.rect, lastScaling.area);
+}
+
+std::uint64_t CopiesScaled() {
+    return copiesScaled;
 }
 
 bool HasDeferredScaling() {

@@ -47,6 +47,14 @@ using PutPixels = std::function<void(const PixelView& View, int Left, int Top)>;
 void Draw(const TCanvas* Canvas, const TGraphic& Graphic, const TRect& Rect, const TRect& Area,
           const PutPixels& Put);
 
+/// Makes Graphic's scaled copy now, for the rectangle and area where a graphic of its size was
+/// last scaled or drawn, if any was: a picture prepared while the program waits (the show's
+/// next) is then drawn or taken from block by block at once.
+void ScaleAhead(const TGraphic& Graphic);
+
+/// How many scaled copies have been made so far (the benchmark's breakdown and tests read it).
+std::uint64_t CopiesScaled();
+
 /// Whether a first draw left its scaled copy to be made.
 bool HasDeferredScaling();
 /// Makes the scaled copies that first draws left to be made (of the graphics that still exist).

@@ -1,6 +1,6 @@
 // TJPEGImage: a picture decoded ahead of its use is the picture a load would
-// decode, is taken only by a load of the same data, and bad data decoded ahead
-// is still reported by the load.
+// decode, scaled ahead where a picture of its size was, is taken only by a load
+// of the same data, and bad data decoded ahead is still reported by the load.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -8,6 +8,7 @@
 
 #include "pictures/picture_resources.h"
 #include "platform/classes.h"
+#include "platform/common/stretch.h"
 #include "platform/exceptions.h"
 #include "platform/jpeg.h"
 #include "platform/system.h"
@@ -38,14 +39,20 @@ protected:
         stream->Seek(0, TSeekOrigin::soBeginning);
         return stream;
     }
-    static std::vector<std::uint32_t> PixelsOf(const TGraphic& image) {
-        const PixelView view = image.Pixels();
+    static std::vector<std::uint32_t> PixelsIn(const PixelView& view) {
         std::vector<std::uint32_t> pixels;
         for (int y = 0; y < view.Height; ++y) {
             for (int x = 0; x < view.Width; ++x)
                 pixels.push_back(view.At(x, y));
         }
         return pixels;
+    }
+    static std::vector<std::uint32_t> PixelsOf(const TGraphic& image) {
+        return PixelsIn(image.Pixels());
+    }
+    static std::vector<std::uint32_t> ScaledOf(const TGraphic& image, const TRect& rect,
+                                               const TRect& area) {
+        return PixelsIn(image.ScaledPixels(rect, area));
     }
     static std::unique_ptr<TJPEGImage> Loaded(const char* name) {
         auto image = std::make_unique<TJPEGImage>();
@@ -74,6 +81,35 @@ TEST_F(Jpeg, OnlyALoadOfTheSameDataTakesThePictureDecodedAhead) {
     EXPECT_EQ(PixelsOf(*Loaded("b")), b);
     EXPECT_EQ(PixelsOf(*Loaded("c")), c);
     EXPECT_EQ(PixelsOf(*Loaded("c")), c);  // taken once, decoded again after
+}
+
+// The show's next picture is decoded while it waits, and scaled there too: where the last
+// picture of its size was scaled, the place every picture of the set is drawn.
+TEST_F(Jpeg, APictureDecodedAheadIsScaledWhereThePictureBeforeOfItsSizeWas) {
+    const TRect rect = Rect(-20, 0, 280, 200);
+    const TRect area = Rect(0, 50, 260, 150);
+    struct Case {
+        const char* scaledBefore;  // a picture of the set, or an 8 by 4 bitmap
+        bool scaledAhead;
+    };
+    for (const Case& c : {Case{"b", true}, Case{nullptr, false}}) {
+        SCOPED_TRACE(c.scaledBefore != nullptr ? c.scaledBefore : "bitmap");
+        TBitmap bitmap;
+        bitmap.SetSize(8, 4);
+        const auto before = c.scaledBefore != nullptr ? Loaded(c.scaledBefore) : nullptr;
+        const TGraphic& scaledBefore =
+                before != nullptr ? static_cast<const TGraphic&>(*before) : bitmap;
+        ASSERT_NE(scaledBefore.ScaledPixels(rect, area).Data, nullptr);
+
+        const std::uint64_t copies = stretch::CopiesScaled();
+        DecodeJpegAhead(*Stream("e"));
+        EXPECT_EQ(stretch::CopiesScaled(), copies + (c.scaledAhead ? 1 : 0));
+        // Loaded and handed on as the show does (a picture takes a copy of the graphic).
+        const std::unique_ptr<TGraphic> shown = Loaded("e")->Clone();
+        const std::vector<std::uint32_t> scaled = ScaledOf(*shown, rect, area);
+        EXPECT_EQ(stretch::CopiesScaled(), copies + 1);
+        EXPECT_EQ(scaled, ScaledOf(*Loaded("e"), rect, area));  // as the picture scaled on its own
+    }
 }
 
 TEST_F(Jpeg, DataThatCannotBeDecodedAheadIsReportedByTheLoad) {

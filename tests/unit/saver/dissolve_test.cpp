@@ -100,12 +100,17 @@ TEST_F(Dissolve, UpdatesTheScreenEighteenTimesOnItsSchedule) {
 TEST_F(Dissolve, EachUpdateShowsEveryBlockCopiedSoFar) {
     struct Screen {
         int width, height, scaling;
+        bool decodedAhead;  // the incoming picture decoded (and scaled) ahead, as the cycle does
     };
-    const Screen screens[] = {{1024, 768, 100}, {1280, 1024, 100}, {800, 600, 75}};
+    const Screen screens[] = {{1024, 768, 100, false},
+                              {1280, 1024, 100, false},
+                              {800, 600, 75, false},
+                              {1280, 1024, 100, true}};
     const int blocksAtUpdate[18] = {150,   300,   450,   1500,  3000,  4500,  7500,  10000, 12000,
                                     18000, 24000, 30000, 36000, 42000, 46800, 48600, 49050, 49152};
     for (const Screen& screen : screens) {
-        SCOPED_TRACE(std::to_string(screen.width) + "x" + std::to_string(screen.height));
+        SCOPED_TRACE(std::to_string(screen.width) + "x" + std::to_string(screen.height) +
+                     (screen.decodedAhead ? ", decoded ahead" : ""));
         SetUpShow(screen.width, screen.height, screen.scaling);
         machine.recorder().recordBitBlts = false;
         TImage* image = saver::Form1->Image1;
@@ -148,6 +153,8 @@ TEST_F(Dissolve, EachUpdateShowsEveryBlockCopiedSoFar) {
         // Each update pauses 20 ms between its picture copy and its repaint, and nothing else in
         // the dissolve takes time: 1 ms into the next pause, the previous update is on screen.
         saver::Form1->Repaint();  // the picture on screen, as the wipe's event leaves it
+        if (screen.decodedAhead)
+            saver::TForm1::DecodePictureAhead("b");
         const std::uint64_t start = machine.Now();
         for (int update = 0; update < 17; ++update) {
             machine.At(start + 20 * static_cast<std::uint64_t>(update + 1) + 1,
