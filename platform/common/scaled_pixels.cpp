@@ -13,12 +13,14 @@
 // the copy's memory, touched for the first time, costs more than the scaling
 // itself, and a picture's first pixels (the show's start) should not wait for it.
 // A picture prepared while the program waits can be scaled then, where the last
-// picture of its size was: the show draws every picture of its set in one place.
+// picture of its size was first drawn: the show draws every picture of its set in
+// one place.
 #include <algorithm>
 #include <cstring>
 #include <vector>
 
 #include "platform/common/pixel_buffers.h"
+#include "platform/common/pixel_runs.h"
 #include "platform/common/stretch.h"
 
 struct TGraphic::ScaledCopy {
@@ -135,19 +137,20 @@ std::vector<const TGraphic*>& Deferred() {
     return *deferred;
 }
 
-/// Where a graphic of some size was last scaled to: the next picture of that size will likely be
-/// drawn there too.
+/// Where a picture of some size was last drawn for the first time: the next picture of that size
+/// will likely be drawn there too. Later draws may be parts of it (a repaint of a region), and
+/// bitmaps are surfaces drawn wherever they are needed.
 struct Scaling {
     int sourceWidth = 0;
     int sourceHeight = 0;
     TRect rect{};
     TRect area{};
 };
-Scaling lastScaling;
+Scaling lastFirstDraw;
 std::uint64_t copiesScaled = 0;
 
-void NoteScaling(const PixelView& Source, const TRect& Rect, const TRect& Area) {
-    lastScaling = {Source.Width, Source.Height, Rect, Area};
+void NoteFirstDraw(const PixelView& Source, const TRect& Rect, const TRect& Area) {
+    lastFirstDraw = {Source.Width, Source.Height, Rect, Area};
 }
 
 /// Whether Source has pixels and Area is a part of Rect's span: what there is to draw.
@@ -200,7 +203,6 @@ PixelView TGraphic::ScaledPixels(const TRect& Rect, const TRect& Area) const {
                 static_cast<std::size_t>(width) * static_cast<std::size_t>(Area.Bottom - Area.Top));
         stretch::Scale(source, Rect, Area, {copy.pixels.data(), width});
         ++copiesScaled;
-        NoteScaling(source, Rect, Area);
     }
     const int stride = copy.area.Right - copy.area.Left;
     PixelView view;
@@ -301,10 +303,7 @@ bool TGraphic::ScaledCopy::ComposePendingBlocks() {
         // The source pixels as the block brought them, kept to recognise the picture later.
         for (int y = block.Top; y < block.Bottom; ++y) {
             const std::size_t at = static_cast<std::size_t>(y) * sourceWidth + block.Left;
-            std::copy(from.source.begin() + static_cast<std::ptrdiff_t>(at),
-                      from.source.begin() + static_cast<std::ptrdiff_t>(at) +
-                              (block.Right - block.Left),
-                      source.begin() + static_cast<std::ptrdiff_t>(at));
+            pixel_runs::Copy(from.source.data() + at, source.data() + at, block.Right - block.Left);
         }
         // The scaled block, from the scaled pixels of the graphic it came from.
         std::int64_t left = 0, right = 0, top = 0, bottom = 0;
@@ -317,10 +316,8 @@ bool TGraphic::ScaledCopy::ComposePendingBlocks() {
         if (left >= right)
             continue;  // the block shows outside the area computed
         for (std::int64_t y = top; y < bottom; ++y) {
-            const auto at =
-                    static_cast<std::ptrdiff_t>((y - area.Top) * stride + (left - area.Left));
-            std::copy(from.pixels.begin() + at, from.pixels.begin() + at + (right - left),
-                      pixels.begin() + at);
+            const auto at = static_cast<std::size_t>((y - area.Top) * stride + (left - area.Left));
+            pixel_runs::Copy(from.pixels.data() + at, pixels.data() + at, right - left);
         }
     }
     pendingBlocks.clear();
@@ -359,7 +356,7 @@ void Draw(const TCanvas* Canvas, const TGraphic& Graphic, const TRect& Rect, con
         }
         pixel_buffers::GiveBack(band);
         Deferred().push_back(&Graphic);
-        NoteScaling(source, Rect, Area);
+        NoteFirstDraw(source, Rect, Area);
         return;
     }
     std::vector<std::uint32_t> storage;
@@ -374,8 +371,8 @@ void Draw(const TCanvas* Canvas, const TGraphic& Graphic, const TRect& Rect, con
 
 void ScaleAhead(const TGraphic& Graphic) {
     const PixelView source = Graphic.Pixels();
-    if (lastScaling.sourceWidth == source.Width && lastScaling.sourceHeight == source.Height)
-        Graphic.ScaledPixels(lastScaling.rect, lastScaling.area);
+    if (lastFirstDraw.sourceWidth == source.Width && lastFirstDraw.sourceHeight == source.Height)
+        Graphic.ScaledPixels(lastFirstDraw.rect, lastFirstDraw.area);
 }
 
 std::uint64_t CopiesScaled() {

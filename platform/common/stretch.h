@@ -47,9 +47,9 @@ using PutPixels = std::function<void(const PixelView& View, int Left, int Top)>;
 void Draw(const TCanvas* Canvas, const TGraphic& Graphic, const TRect& Rect, const TRect& Area,
           const PutPixels& Put);
 
-/// Makes Graphic's scaled copy now, for the rectangle and area where a graphic of its size was
-/// last scaled or drawn, if any was: a picture prepared while the program waits (the show's
-/// next) is then drawn or taken from block by block at once.
+/// Makes Graphic's scaled copy now, for the rectangle and area of the last first draw of a
+/// picture of its size, if there was one: a picture prepared while the program waits (the show's
+/// next) is then drawn, or taken from block by block, at once.
 void ScaleAhead(const TGraphic& Graphic);
 
 /// How many scaled copies have been made so far (the benchmark's breakdown and tests read it).

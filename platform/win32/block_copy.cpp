@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/common/pixel_runs.h"
 #include "platform/win32/native.h"
 
 // gdi32's own, declared by <windows.h>; the units' BitBlt forwards here.
@@ -32,9 +33,15 @@ void CopyInMemory(const win32::MemoryPixels& to, int x, int y, int width, int he
         return pixels.bits +
                static_cast<std::size_t>(line) * static_cast<std::size_t>(pixels.width) + column;
     };
+    if (to.bits != from.bits) {  // two bitmaps: the dissolve's blocks, rows of a few pixels
+        for (int line = top; line < bottom; ++line)
+            pixel_runs::Copy(row(from, sourceX + left, sourceY + line), row(to, x + left, y + line),
+                             right - left);
+        return;
+    }
     // Within one bitmap a copy downwards goes from the bottom row up, so no row is read after
     // it was overwritten; memmove takes care of overlap within a row.
-    const bool upwards = to.bits == from.bits && y > sourceY;
+    const bool upwards = y > sourceY;
     for (int i = top; i < bottom; ++i) {
         const int line = upwards ? bottom - 1 - (i - top) : i;
         std::memmove(row(to, x + left, y + line), row(from, sourceX + left, sourceY + line),

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "pictures/picture_resources.h"
@@ -84,22 +85,27 @@ TEST_F(Jpeg, OnlyALoadOfTheSameDataTakesThePictureDecodedAhead) {
 }
 
 // The show's next picture is decoded while it waits, and scaled there too: where the last
-// picture of its size was scaled, the place every picture of the set is drawn.
-TEST_F(Jpeg, APictureDecodedAheadIsScaledWhereThePictureBeforeOfItsSizeWas) {
+// picture of its size was first drawn, the place every picture of the set is drawn.
+TEST_F(Jpeg, APictureDecodedAheadIsScaledWhereThePictureBeforeOfItsSizeWasFirstDrawn) {
     const TRect rect = Rect(-20, 0, 280, 200);
-    const TRect area = Rect(0, 50, 260, 150);
+    TBitmap surface;  // what shows of rect: (0, 0, 260, 150)
+    surface.SetSize(260, 150);
+    const TRect area = Rect(0, 0, 260, 150);
     struct Case {
-        const char* scaledBefore;  // a picture of the set, or an 8 by 4 bitmap
+        const char* drawnBefore;
+        bool partOfItDrawnAgain;  // as a repaint of a region draws it
         bool scaledAhead;
     };
-    for (const Case& c : {Case{"b", true}, Case{nullptr, false}}) {
-        SCOPED_TRACE(c.scaledBefore != nullptr ? c.scaledBefore : "bitmap");
-        TBitmap bitmap;
-        bitmap.SetSize(8, 4);
-        const auto before = c.scaledBefore != nullptr ? Loaded(c.scaledBefore) : nullptr;
-        const TGraphic& scaledBefore =
-                before != nullptr ? static_cast<const TGraphic&>(*before) : bitmap;
-        ASSERT_NE(scaledBefore.ScaledPixels(rect, area).Data, nullptr);
+    const Case cases[] = {{"b", false, true}, {"b", true, true}, {"cpl", false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.drawnBefore) + (c.partOfItDrawnAgain ? ", part again" : ""));
+        const auto before = Loaded(c.drawnBefore);
+        surface.Canvas()->StretchDraw(rect, before.get());
+        if (c.partOfItDrawnAgain) {
+            TBitmap part;
+            part.SetSize(100, 50);
+            part.Canvas()->StretchDraw(rect, before.get());
+        }
 
         const std::uint64_t copies = stretch::CopiesScaled();
         DecodeJpegAhead(*Stream("e"));
