@@ -103,8 +103,22 @@ PLATFORM_WINAPI_IMPORT DWORD PLATFORM_WINAPI_CALL SizeofResource(HMODULE module,
 PLATFORM_WINAPI_IMPORT BOOL PLATFORM_WINAPI_CALL FreeResource(HGLOBAL data);
 
 // kernel32: pauses.
-/// Suspends the thread; dispatches no messages.
+#if defined(_WIN32)
+namespace win32_kernel {
+/// kernel32's Sleep, with the platform's pending work on pictures done inside the pause
+/// (platform/win32/pause.cpp).
+void Sleep(DWORD milliseconds);
+}  // namespace win32_kernel
+/// Suspends the thread for at least the milliseconds; dispatches no messages. The platform
+/// uses the pause's start for its own pending work on pictures.
+inline void Sleep(DWORD milliseconds) {
+    win32_kernel::Sleep(milliseconds);
+}
+#else
+/// Suspends the thread for at least the milliseconds; dispatches no messages. The platform
+/// uses the pause's start for its own pending work on pictures.
 PLATFORM_WINAPI_IMPORT void PLATFORM_WINAPI_CALL Sleep(DWORD milliseconds);
+#endif
 
 // winmm: the system timer's resolution. In the Windows build winmm is loaded at the first call
 // (platform/win32/on_demand.cpp).

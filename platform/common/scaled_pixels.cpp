@@ -5,9 +5,11 @@
 // A bitmap that takes another graphic's pixels shares its scaled pixels, and a
 // block copied between two bitmaps carries its scaled block along (composed at
 // screen size), so that the dissolve's 18 repaints are copies, not scalings.
-// The blocks are composed when the scaled pixels are next asked for, all
-// together in the order of their rows: composed one by one in the order they
-// come (the dissolve's is random), each would touch rows of memory far apart.
+// The blocks are composed at the program's next pause (Sleep) or when the scaled
+// pixels are next asked for, whichever comes first, all together in the order of
+// their rows: composed one by one in the order they come (the dissolve's is
+// random), each would touch rows of memory far apart. The dissolve pauses
+// between its block copies and each repaint, so its repaints find them composed.
 // A graphic's first draw at a rectangle scales it band by band on the way to
 // the surface and leaves its scaled copy for the program's next idle moment:
 // the copy's memory, touched for the first time, costs more than the scaling
@@ -47,13 +49,13 @@ struct TGraphic::ScaledCopy {
     TRect streamedRect{};
     TRect streamedArea{};
 
+    // Listed among the copies with blocks to compose at the next pause.
+    bool listedForPause = false;
+
     ScaledCopy() = default;
     ScaledCopy(const ScaledCopy&) = delete;
     ScaledCopy& operator=(const ScaledCopy&) = delete;
-    ~ScaledCopy() {
-        pixel_buffers::GiveBack(source);
-        pixel_buffers::GiveBack(pixels);
-    }
+    ~ScaledCopy();
 
     bool SourceIs(const PixelView& view) const {
         if (view.Width != sourceWidth || view.Height != sourceHeight)
@@ -121,7 +123,23 @@ public:
         const TRect rect = copy->streamedRect, area = copy->streamedArea;  // the copy may go
         Graphic.ScaledPixels(rect, area);
     }
+
+    /// Copies with blocks that wait to be composed, for the next pause.
+    static std::vector<TGraphic::ScaledCopy*>& ListedForPause() {
+        // Never destroyed, as the list of first draws below.
+        static auto* listed = new std::vector<TGraphic::ScaledCopy*>();
+        return *listed;
+    }
 };
+
+TGraphic::ScaledCopy::~ScaledCopy() {
+    if (listedForPause) {
+        auto& listed = ScaledDrawing::ListedForPause();
+        listed.erase(std::remove(listed.begin(), listed.end(), this), listed.end());
+    }
+    pixel_buffers::GiveBack(source);
+    pixel_buffers::GiveBack(pixels);
+}
 
 TGraphic::TGraphic() = default;
 
@@ -279,8 +297,13 @@ void TGraphic::ComposeScaledBlock(const TGraphic& From, const TRect& Block) {
     const TRect block =
             Rect(std::max(Block.Left, 0), std::max(Block.Top, 0), std::min(Block.Right, mine.Width),
                  std::min(Block.Bottom, mine.Height));
-    if (block.Left < block.Right && block.Top < block.Bottom)
-        copy.pendingBlocks.push_back(block);
+    if (block.Left >= block.Right || block.Top >= block.Bottom)
+        return;
+    copy.pendingBlocks.push_back(block);
+    if (!copy.listedForPause) {
+        copy.listedForPause = true;
+        ScaledDrawing::ListedForPause().push_back(&copy);
+    }
 }
 
 bool TGraphic::ScaledCopy::ComposePendingBlocks() {
@@ -290,6 +313,8 @@ bool TGraphic::ScaledCopy::ComposePendingBlocks() {
     // generation holds, nothing of the copy they come from has changed since.
     const ScaledCopy& from = *blocksFromScaled;
     if (from.generation != pendingFromGeneration) {
+        // Still a scaling of the source it keeps, which no longer has the blocks: the next
+        // ask finds the graphic's pixels differ and scales anew.
         pendingBlocks.clear();
         return false;
     }
@@ -377,6 +402,19 @@ void ScaleAhead(const TGraphic& Graphic) {
 
 std::uint64_t CopiesScaled() {
     return copiesScaled;
+}
+
+bool HasPendingBlocks() {
+    return !ScaledDrawing::ListedForPause().empty();
+}
+
+void ComposePendingBlocks() {
+    auto& listed = ScaledDrawing::ListedForPause();
+    for (auto* copy : listed) {
+        copy->listedForPause = false;
+        copy->ComposePendingBlocks();
+    }
+    listed.clear();
 }
 
 bool HasDeferredScaling() {

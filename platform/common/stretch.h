@@ -55,6 +55,13 @@ void ScaleAhead(const TGraphic& Graphic);
 /// How many scaled copies have been made so far (the benchmark's breakdown and tests read it).
 std::uint64_t CopiesScaled();
 
+/// Whether blocks copied into a bitmap wait to be composed into its scaled pixels.
+bool HasPendingBlocks();
+/// Composes the blocks copied into bitmaps since their scaled pixels were last asked for, so
+/// that their next draw is a copy. The backends' Sleep does it at a pause's start: the dissolve
+/// pauses between its block copies and each repaint.
+void ComposePendingBlocks();
+
 /// Whether a first draw left its scaled copy to be made.
 bool HasDeferredScaling();
 /// Makes the scaled copies that first draws left to be made (of the graphics that still exist).

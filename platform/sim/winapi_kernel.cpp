@@ -1,6 +1,7 @@
 // kernel32 on the simulated machine: named semaphores and handles, the last
 // error, the module's resources (the JPEG resources the test added), Sleep on the
-// virtual clock, the Windows directory, CopyFileA and
+// virtual clock (the platform's pending work on pictures done at its start, as on
+// Windows), the Windows directory, CopyFileA and
 // WritePrivateProfileStringA over the simulated files.
 //
 // Named objects are matched with case (as the system does). CopyFileA sets
@@ -8,6 +9,7 @@
 // ERROR_SHARING_VIOLATION (32, a file onto itself) or ERROR_FILE_EXISTS (80).
 // WritePrivateProfileStringA writes entries; deleting them (a null key or
 // value) is not modelled and fails with ERROR_INVALID_PARAMETER (87).
+#include "platform/common/stretch.h"
 #include "platform/sim/state.h"
 #include "platform/system.h"
 #include "platform/winapi.h"
@@ -148,6 +150,8 @@ BOOL FreeResource(HGLOBAL data) {
 }
 
 void Sleep(DWORD milliseconds) {
+    // The pause's own work takes no time on the simulated clock.
+    stretch::ComposePendingBlocks();
     auto& s = sim::State();
     s.recorder.sleeps.push_back({s.now, milliseconds});
     if (s.now + milliseconds > s.timeLimit) {

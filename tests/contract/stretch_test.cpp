@@ -265,32 +265,44 @@ TEST_F(Stretch, ARepaintShowsEveryChangeOfThePicture) {
 TEST_F(Stretch, BlocksShowAsTheyWereCopiedWhateverTheirSourceDoesLater) {
     // A picture repainted while blocks of another come in (as the dissolve does) shows
     // each block as it was when copied, also when the other picture changes and is drawn
-    // before the next repaint.
-    const auto gradient = [](int x, int y) {
-        return Tinted(static_cast<std::uint32_t>(x * 30 + y * 2));
-    };
-    auto incoming = Picture(8, 8, gradient);
-    auto outgoing = Blank(8, 8);
-    auto screen = Blank(16, 16);
-    screen->Canvas()->StretchDraw(Rect(0, 0, 16, 16), outgoing.get());
-    BitBlt(outgoing->Canvas()->Handle(), 0, 0, 4, 4, incoming->Canvas()->Handle(), 0, 0, SRCCOPY);
-    BitBlt(outgoing->Canvas()->Handle(), 4, 4, 4, 4, incoming->Canvas()->Handle(), 4, 4, SRCCOPY);
-    incoming->Canvas()->BrushColor = clBlack;
-    incoming->Canvas()->FillRect(Rect(0, 0, 8, 8));
-    screen->Canvas()->StretchDraw(Rect(0, 0, 16, 16), incoming.get());
-    screen->Canvas()->StretchDraw(Rect(0, 0, 16, 16), outgoing.get());
+    // before the next repaint, and whether or not a pause (which composes the blocks that
+    // wait) comes between.
+    enum class Pause { None, AfterTheBlocks, AfterTheOtherPicturesChange };
+    for (const Pause pause :
+         {Pause::None, Pause::AfterTheBlocks, Pause::AfterTheOtherPicturesChange}) {
+        SCOPED_TRACE(static_cast<int>(pause));
+        const auto gradient = [](int x, int y) {
+            return Tinted(static_cast<std::uint32_t>(x * 30 + y * 2));
+        };
+        auto incoming = Picture(8, 8, gradient);
+        auto outgoing = Blank(8, 8);
+        auto screen = Blank(16, 16);
+        screen->Canvas()->StretchDraw(Rect(0, 0, 16, 16), outgoing.get());
+        BitBlt(outgoing->Canvas()->Handle(), 0, 0, 4, 4, incoming->Canvas()->Handle(), 0, 0,
+               SRCCOPY);
+        BitBlt(outgoing->Canvas()->Handle(), 4, 4, 4, 4, incoming->Canvas()->Handle(), 4, 4,
+               SRCCOPY);
+        if (pause == Pause::AfterTheBlocks)
+            Sleep(1);
+        incoming->Canvas()->BrushColor = clBlack;
+        incoming->Canvas()->FillRect(Rect(0, 0, 8, 8));
+        screen->Canvas()->StretchDraw(Rect(0, 0, 16, 16), incoming.get());
+        if (pause == Pause::AfterTheOtherPicturesChange)
+            Sleep(1);
+        screen->Canvas()->StretchDraw(Rect(0, 0, 16, 16), outgoing.get());
 
-    // Away from the blocks' edges, the pixels of the picture with the two blocks in place.
-    auto expected = Picture(
-            8, 8, [&](int x, int y) { return (x < 4) == (y < 4) ? gradient(x, y) : kWhite; });
-    auto drawn = Blank(16, 16);
-    drawn->Canvas()->StretchDraw(Rect(0, 0, 16, 16), expected.get());
-    for (int y = 0; y < 16; ++y) {
-        for (int x = 0; x < 16; ++x) {
-            EXPECT_NE(screen->Pixels().At(x, y), 0x000000u) << x << "," << y;
-            const bool nearEdge = (x >= 6 && x < 10) || (y >= 6 && y < 10);
-            if (!nearEdge) {
-                EXPECT_EQ(screen->Pixels().At(x, y), drawn->Pixels().At(x, y)) << x << "," << y;
+        // Away from the blocks' edges, the pixels of the picture with the two blocks in place.
+        auto expected = Picture(
+                8, 8, [&](int x, int y) { return (x < 4) == (y < 4) ? gradient(x, y) : kWhite; });
+        auto drawn = Blank(16, 16);
+        drawn->Canvas()->StretchDraw(Rect(0, 0, 16, 16), expected.get());
+        for (int y = 0; y < 16; ++y) {
+            for (int x = 0; x < 16; ++x) {
+                EXPECT_NE(screen->Pixels().At(x, y), 0x000000u) << x << "," << y;
+                const bool nearEdge = (x >= 6 && x < 10) || (y >= 6 && y < 10);
+                if (!nearEdge) {
+                    EXPECT_EQ(screen->Pixels().At(x, y), drawn->Pixels().At(x, y)) << x << "," << y;
+                }
             }
         }
     }

@@ -15,6 +15,10 @@ namespace contract {
 /// on Windows the process's platform lasts across tests and the test's registry key is removed.
 void FreshPlatform();
 
+/// A clock in milliseconds that runs as the platform's pauses do: the simulated machine's on the
+/// simulation, the performance counter on Windows.
+double Milliseconds();
+
 /// The JPEG resource that both backends serve: a 32 by 16 picture of four 16 by 8 quadrants,
 /// red, green (top) and blue, white (bottom).
 constexpr const char* kQuadrantsResource = "QUADRANTS";

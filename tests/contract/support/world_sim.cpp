@@ -25,6 +25,10 @@ void FreshPlatform() {
     sim::machine().AddDirectory(kFolder);
 }
 
+double Milliseconds() {
+    return static_cast<double>(sim::machine().Now());
+}
+
 void PutFile(const String& path, const std::vector<std::uint8_t>& bytes) {
     sim::machine().AddFile(path, bytes);
 }
