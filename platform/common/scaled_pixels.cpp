@@ -10,127 +10,14 @@
 // their rows: composed one by one in the order they come (the dissolve's is
 // random), each would touch rows of memory far apart. The dissolve pauses
 // between its block copies and each repaint, so its repaints find them composed.
-// A graphic's first draw at a rectangle scales it band by band on the way to
-// the surface and leaves its scaled copy for the program's next idle moment:
-// the copy's memory, touched for the first time, costs more than the scaling
-// itself, and a picture's first pixels (the show's start) should not wait for it.
-// A picture prepared while the program waits can be scaled then, where the last
-// picture of its size was first drawn: the show draws every picture of its set in
-// one place.
 #include <algorithm>
-#include <cstring>
 #include <vector>
 
-#include "platform/common/pixel_buffers.h"
 #include "platform/common/pixel_runs.h"
-#include "platform/common/stretch.h"
+#include "platform/common/scaled_copy.h"
 
-struct TGraphic::ScaledCopy {
-    int sourceWidth = 0;
-    int sourceHeight = 0;
-    std::vector<std::uint32_t> source;  // the pixels scaled, rows packed
-    TRect rect{};
-    TRect area{};                       // the part of rect computed
-    std::vector<std::uint32_t> pixels;  // area's pixels, rows packed
-    // Counts the changes of pixels and source, so that blocks taken from this copy are
-    // composed only while it still holds what they were taken from.
-    std::uint64_t generation = 0;
-    // The scaled pixels of the graphic whose blocks come in, checked against its pixels
-    // once and trusted while it keeps the same scaled copy.
-    const TGraphic* blocksFrom = nullptr;
-    std::shared_ptr<ScaledCopy> blocksFromScaled;
-    // Blocks copied in and not yet composed (source coordinates, clipped), all taken from
-    // blocksFromScaled at pendingFromGeneration.
-    std::vector<TRect> pendingBlocks;
-    std::uint64_t pendingFromGeneration = 0;
-    // A draw has scaled the pixels on the way instead of keeping them here; the copy it left
-    // to be made is of this rectangle and area.
-    bool streamed = false;
-    TRect streamedRect{};
-    TRect streamedArea{};
-
-    // Listed among the copies with blocks to compose at the next pause.
-    bool listedForPause = false;
-
-    ScaledCopy() = default;
-    ScaledCopy(const ScaledCopy&) = delete;
-    ScaledCopy& operator=(const ScaledCopy&) = delete;
-    ~ScaledCopy();
-
-    bool SourceIs(const PixelView& view) const {
-        if (view.Width != sourceWidth || view.Height != sourceHeight)
-            return false;
-        const auto rowBytes = static_cast<std::size_t>(view.Width) * sizeof(std::uint32_t);
-        for (int y = 0; y < view.Height; ++y) {
-            if (std::memcmp(source.data() + static_cast<std::size_t>(y) * view.Width,
-                            view.Data + static_cast<std::int64_t>(y) * view.Stride, rowBytes) != 0)
-                return false;
-        }
-        return true;
-    }
-
-    void KeepSource(const PixelView& view) {
-        sourceWidth = view.Width;
-        sourceHeight = view.Height;
-        pixel_buffers::Resize(source, static_cast<std::size_t>(view.Width) * view.Height);
-        for (int y = 0; y < view.Height; ++y) {
-            const std::uint32_t* row = view.Data + static_cast<std::int64_t>(y) * view.Stride;
-            std::copy(row, row + view.Width,
-                      source.data() + static_cast<std::size_t>(y) * view.Width);
-        }
-    }
-
-    void StopTakingBlocks() {
-        blocksFrom = nullptr;
-        blocksFromScaled.reset();
-        pendingBlocks.clear();
-    }
-
-    /// Composes the pending blocks; false when they can no longer be (the graphic they came
-    /// from was scaled anew since), and the copy is then no longer to be trusted.
-    bool ComposePendingBlocks();
-
-    bool Covers(const TRect& wantedRect, const TRect& wantedArea) const {
-        return !pixels.empty() && wantedRect == rect && wantedArea.Left >= area.Left &&
-               wantedArea.Top >= area.Top && wantedArea.Right <= area.Right &&
-               wantedArea.Bottom <= area.Bottom;
-    }
-};
-
-class ScaledDrawing {
-public:
-    /// Whether this draw is the graphic's first: none before it was scaled on the way, and it
-    /// has no scaled copy for Rect and Area. Any later draw keeps a copy, also one that comes
-    /// before the program was idle.
-    static bool IsFirstDraw(const TGraphic& Graphic, const TRect& Rect, const TRect& Area) {
-        if (!Graphic.scaled_)
-            Graphic.scaled_ = std::make_shared<TGraphic::ScaledCopy>();
-        TGraphic::ScaledCopy& copy = *Graphic.scaled_;
-        if (copy.streamed || copy.Covers(Rect, Area))
-            return false;
-        copy.streamed = true;
-        copy.streamedRect = Rect;
-        copy.streamedArea = Area;
-        return true;
-    }
-
-    /// Makes the scaled copy that Graphic's first draw left for later, if it is still to be
-    /// made.
-    static void MakeLeftCopy(const TGraphic& Graphic) {
-        const TGraphic::ScaledCopy* copy = Graphic.scaled_.get();
-        if (copy == nullptr || !copy->streamed || !copy->pixels.empty())
-            return;
-        const TRect rect = copy->streamedRect, area = copy->streamedArea;  // the copy may go
-        Graphic.ScaledPixels(rect, area);
-    }
-
-    /// Copies with blocks that wait to be composed, for the next pause.
-    static std::vector<TGraphic::ScaledCopy*>& ListedForPause() {
-        // Never destroyed, as the list of first draws below.
-        static auto* listed = new std::vector<TGraphic::ScaledCopy*>();
-        return *listed;
-    }
-};
+using scaled_copy::AtOwnSize;
+using scaled_copy::Drawable;
 
 TGraphic::ScaledCopy::~ScaledCopy() {
     if (listedForPause) {
@@ -141,54 +28,24 @@ TGraphic::ScaledCopy::~ScaledCopy() {
     pixel_buffers::GiveBack(pixels);
 }
 
+std::vector<TGraphic::ScaledCopy*>& ScaledDrawing::ListedForPause() {
+    // Never destroyed, as the list of first draws (platform/common/first_draw.cpp).
+    static auto* listed = new std::vector<TGraphic::ScaledCopy*>();
+    return *listed;
+}
+
 TGraphic::TGraphic() = default;
 
 TGraphic::TGraphic(const TGraphic& Other) : TObject(Other) {}
 
 namespace {
 
-/// Graphics drawn band by band whose scaled copy is still to be made.
-std::vector<const TGraphic*>& Deferred() {
-    // Never destroyed: graphics held by the program's globals go away after every function's
-    // statics, and each looks here as it goes.
-    static auto* deferred = new std::vector<const TGraphic*>();
-    return *deferred;
-}
-
-/// Where a picture of some size was last drawn for the first time: the next picture of that size
-/// will likely be drawn there too. Later draws may be parts of it (a repaint of a region), and
-/// bitmaps are surfaces drawn wherever they are needed.
-struct Scaling {
-    int sourceWidth = 0;
-    int sourceHeight = 0;
-    TRect rect{};
-    TRect area{};
-};
-Scaling lastFirstDraw;
 std::uint64_t copiesScaled = 0;
-
-void NoteFirstDraw(const PixelView& Source, const TRect& Rect, const TRect& Area) {
-    lastFirstDraw = {Source.Width, Source.Height, Rect, Area};
-}
-
-/// Whether Source has pixels and Area is a part of Rect's span: what there is to draw.
-bool Drawable(const PixelView& Source, const TRect& Rect, const TRect& Area) {
-    TRect part;
-    return Source.Data != nullptr && Source.Width > 0 && Source.Height > 0 &&
-           stretch::VisiblePart(Rect, Area, part) && part == Area;
-}
-
-/// Whether Rect is Source's own size: its pixels are then drawn as they are.
-bool AtOwnSize(const PixelView& Source, const TRect& Rect) {
-    return Rect.Right - static_cast<std::int64_t>(Rect.Left) == Source.Width &&
-           Rect.Bottom - static_cast<std::int64_t>(Rect.Top) == Source.Height;
-}
 
 }  // namespace
 
 TGraphic::~TGraphic() {
-    auto& deferred = Deferred();
-    deferred.erase(std::remove(deferred.begin(), deferred.end(), this), deferred.end());
+    ScaledDrawing::Forget(*this);
 }
 
 PixelView TGraphic::ScaledPixels(const TRect& Rect, const TRect& Area) const {
@@ -352,54 +209,6 @@ bool TGraphic::ScaledCopy::ComposePendingBlocks() {
 
 namespace stretch {
 
-namespace {
-
-// Rows scaled at a time by a first draw: little memory, few calls to the surface.
-constexpr int kBandRows = 32;
-
-}  // namespace
-
-void Draw(const TCanvas* Canvas, const TGraphic& Graphic, const TRect& Rect, const TRect& Area,
-          const PutPixels& Put) {
-    const PixelView source = Graphic.Pixels();
-    if (!Drawable(source, Rect, Area))
-        return;
-    const auto* bitmap = dynamic_cast<const TBitmap*>(&Graphic);
-    // Only a picture's first draw is scaled on the way. A bitmap is a surface that is drawn
-    // again as it changes (the dissolve's repaints take blocks into a kept copy), so it keeps
-    // its copy from the first draw.
-    if (bitmap == nullptr && !AtOwnSize(source, Rect) &&
-        ScaledDrawing::IsFirstDraw(Graphic, Rect, Area)) {
-        const int width = Area.Right - Area.Left;
-        pixel_buffers::Buffer band;
-        pixel_buffers::Resize(band, static_cast<std::size_t>(width) *
-                                            std::min(kBandRows, Area.Bottom - Area.Top));
-        for (int top = Area.Top; top < Area.Bottom; top += kBandRows) {
-            const int bottom = top + std::min(kBandRows, Area.Bottom - top);
-            Scale(source, Rect, ::Rect(Area.Left, top, Area.Right, bottom), {band.data(), width});
-            Put(PixelView{band.data(), width, bottom - top, width}, Area.Left, top);
-        }
-        pixel_buffers::GiveBack(band);
-        Deferred().push_back(&Graphic);
-        NoteFirstDraw(source, Rect, Area);
-        return;
-    }
-    std::vector<std::uint32_t> storage;
-    PixelView pixels = Graphic.ScaledPixels(Rect, Area);
-    if (pixels.Data == nullptr)
-        return;
-    // A bitmap drawn onto its own canvas: its pixels would be overwritten while they are read.
-    if (bitmap != nullptr && const_cast<TBitmap*>(bitmap)->Canvas() == Canvas)
-        pixels = Packed(pixels, storage);
-    Put(pixels, Area.Left, Area.Top);
-}
-
-void ScaleAhead(const TGraphic& Graphic) {
-    const PixelView source = Graphic.Pixels();
-    if (lastFirstDraw.sourceWidth == source.Width && lastFirstDraw.sourceHeight == source.Height)
-        Graphic.ScaledPixels(lastFirstDraw.rect, lastFirstDraw.area);
-}
-
 std::uint64_t CopiesScaled() {
     return copiesScaled;
 }
@@ -415,18 +224,6 @@ void ComposePendingBlocks() {
         copy->ComposePendingBlocks();
     }
     listed.clear();
-}
-
-bool HasDeferredScaling() {
-    return !Deferred().empty();
-}
-
-void CompleteDeferredScaling() {
-    // Taken out first: a graphic that goes away meanwhile removes itself from the list.
-    const std::vector<const TGraphic*> deferred = std::move(Deferred());
-    Deferred().clear();
-    for (const TGraphic* graphic : deferred)
-        ScaledDrawing::MakeLeftCopy(*graphic);
 }
 
 }  // namespace stretch
