@@ -29,6 +29,7 @@ private:
 
 /// Decodes the JPEG data from the stream's position to its end ahead of its use: the next
 /// TJPEGImage::LoadFromStream of the same data takes these pixels instead of decoding again,
-/// with their scaled copy where a picture of the same size was last drawn (StretchDraw).
+/// with their scaled copy where a picture of the same size was last drawn for the first time
+/// (StretchDraw).
 /// Only a hint: data that cannot be decoded is left for that read to report.
 void DecodeJpegAhead(const TMemoryStream& Stream);

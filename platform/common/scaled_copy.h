@@ -5,6 +5,7 @@
 // include this header.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -76,7 +77,8 @@ struct TGraphic::ScaledCopy {
     }
 
     /// Composes the pending blocks; false when they can no longer be (the graphic they came
-    /// from was scaled anew since), and the copy is then no longer to be trusted.
+    /// from was scaled anew since). They are dropped then, and the copy stays the scaling of
+    /// the source it keeps, which no longer matches the graphic's pixels.
     bool ComposePendingBlocks();
 
     bool Covers(const TRect& wantedRect, const TRect& wantedArea) const {

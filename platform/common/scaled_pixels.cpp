@@ -214,7 +214,10 @@ std::uint64_t CopiesScaled() {
 }
 
 bool HasPendingBlocks() {
-    return !ScaledDrawing::ListedForPause().empty();
+    // A listed copy may have had its blocks composed by a draw since.
+    const auto& listed = ScaledDrawing::ListedForPause();
+    return std::any_of(listed.begin(), listed.end(),
+                       [](const auto* copy) { return !copy->pendingBlocks.empty(); });
 }
 
 void ComposePendingBlocks() {

@@ -52,7 +52,7 @@ void Draw(const TCanvas* Canvas, const TGraphic& Graphic, const TRect& Rect, con
 /// next) is then drawn, or taken from block by block, at once.
 void ScaleAhead(const TGraphic& Graphic);
 
-/// How many scaled copies have been made so far (the benchmark's breakdown and tests read it).
+/// How many scaled copies have been made so far (for the tests).
 std::uint64_t CopiesScaled();
 
 /// Whether blocks copied into a bitmap wait to be composed into its scaled pixels.

@@ -224,6 +224,33 @@ TEST_F(Canvas, APictureGoneBeforeTheIdleMomentLeavesNothingToDo) {
     stretch::CompleteDeferredScaling();  // reads nothing of the picture that went
 }
 
+// Blocks copied into a drawn bitmap wait for the next pause or draw, whichever comes first;
+// once either has composed them, a pause has nothing left to do.
+TEST_F(Canvas, BlocksWaitForThePauseOrTheDrawWhicheverComesFirst) {
+    TForm* form = MakeForm();
+    form->Show();
+    const TRect whole = Rect(0, 0, 200, 100);
+    for (const bool drawnFirst : {false, true}) {
+        SCOPED_TRACE(drawnFirst ? "drawn first" : "pause first");
+        auto incoming = std::make_unique<TBitmap>();
+        incoming->SetSize(8, 4);
+        incoming->Canvas()->BrushColor = clWhite;
+        incoming->Canvas()->FillRect(Rect(0, 0, 8, 4));
+        auto outgoing = std::make_unique<TBitmap>();
+        outgoing->SetSize(8, 4);
+        form->Canvas()->StretchDraw(whole, outgoing.get());
+        EXPECT_FALSE(stretch::HasPendingBlocks());
+        BitBlt(outgoing->Canvas()->Handle(), 0, 0, 4, 4, incoming->Canvas()->Handle(), 0, 0,
+               SRCCOPY);
+        EXPECT_TRUE(stretch::HasPendingBlocks());
+        if (drawnFirst)
+            form->Canvas()->StretchDraw(whole, outgoing.get());
+        else
+            Sleep(1);
+        EXPECT_FALSE(stretch::HasPendingBlocks());
+    }
+}
+
 TEST_F(Canvas, OnlyAPicturesFirstDrawLeavesItsCopyForLater) {
     TForm* form = MakeForm();
     form->Show();
