@@ -42,6 +42,11 @@ bool FirstParameterIs(const String& mode) {
 }  // namespace
 
 void ProgramMain() {
+    // Before anything can load a DLL: the libraries that Windows loads by name for the program
+    // (its theming, the shell's parts) come from the system folder alone, never from the folder
+    // the program was started from (a download folder, where anybody may have left one). The
+    // copy started with administrator rights does the same before anything else.
+    SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
     if (ParamCount() > 0 && ParamStr(1) == Installpas::MachineStepsSwitch) {
         Halt(Installpas::MachineStepsExitCode());
     }

@@ -14,6 +14,13 @@ mark_as_advanced(SAVER_SYSTEM_DLLS)
 
 set(_saver_check_imports_script "${CMAKE_CURRENT_LIST_DIR}/CheckImports.cmake")
 
+# The same source gives the same bytes wherever and whenever it is built: no folder of the source
+# or build tree in the objects (file names of diagnostics, __FILE__), and no link time in the
+# executable's header (the linker writes 0 instead).
+add_compile_options("$<$<COMPILE_LANGUAGE:C,CXX>:-ffile-prefix-map=${CMAKE_SOURCE_DIR}/=>"
+                    "$<$<COMPILE_LANGUAGE:C,CXX>:-ffile-prefix-map=${CMAKE_BINARY_DIR}/=>")
+add_link_options(-Wl,--no-insert-timestamp)
+
 # saver_windows_executable(<target>): makes <target> a GUI program (no console window; ANSI entry
 # point main/WinMain, no -municode) and fails the build when the linked file imports a DLL that is
 # not part of Windows.

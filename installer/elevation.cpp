@@ -53,7 +53,7 @@ ElevatedRun RunMachineStepsElevated() {
 String DescribeNotStarted(DWORD startError) {
     if (startError == ERROR_CANCELLED)
         return "administrator rights were not granted";
-    return "administrator rights could not be asked for (" + Explain(startError) + ")";
+    return "administrator rights could not be asked for: " + Explain(startError);
 }
 
 }  // namespace Installpas

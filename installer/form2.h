@@ -27,6 +27,10 @@ extern String InstallFailure;
 /// The text the window shows for a successful installation.
 extern const char* const SuccessText;
 
+/// Makes the window taller, and moves its button down, by the button's height: room for the
+/// lines that say why the installation failed.
+void MakeRoomForFailure(TForm2& form);
+
 /// Brings the unit's variables back to their state at program start.
 void ResetState();
 

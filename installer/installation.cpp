@@ -70,6 +70,8 @@ String Install() {
 void TForm2::FormCreate(TObject* /*Sender*/) {
     InstallFailure = Install();
     ExitCode = InstallFailure.empty() ? 0 : 1;
+    if (!InstallFailure.empty())
+        MakeRoomForFailure(*this);
 }
 
 void ResetState() {

@@ -3,6 +3,8 @@
 // step in the upper half, its system error in the lower half, 0 for success.
 #include "installer/machine_steps.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <string>
 
@@ -69,21 +71,29 @@ StepOutcome OutcomeOf(DWORD exitCode) {
     return StepOutcome{static_cast<MachineStep>(step), exitCode & 0xFFFF};
 }
 
+String SystemMessage(DWORD error) {
+    char text[512] = {};
+    const DWORD flags = FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS;
+    // In English like the rest of the window where the system has it, else in the user's language.
+    DWORD length = FormatMessageA(flags, nullptr, error, LANG_ENGLISH_UNITED_STATES, text,
+                                  sizeof text, nullptr);
+    if (length == 0)
+        length = FormatMessageA(flags, nullptr, error, 0, text, sizeof text, nullptr);
+    String message(text, strnlen(text, std::min<std::size_t>(length, sizeof text)));
+    // A sentence of the table ("Access is denied.\r\n") becomes part of one ("access is denied").
+    while (!message.empty() &&
+           (std::isspace(static_cast<unsigned char>(message.back())) != 0 || message.back() == '.'))
+        message.pop_back();
+    if (message.size() > 1 && std::isupper(static_cast<unsigned char>(message[0])) != 0 &&
+        std::islower(static_cast<unsigned char>(message[1])) != 0)
+        message[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(message[0])));
+    return message;
+}
+
 String Explain(DWORD error) {
-    switch (error) {
-        case 2:
-            return "file not found";
-        case 3:
-            return "folder not found";
-        case 5:
-            return "access denied";
-        case 32:
-            return "file in use";
-        case 112:
-            return "disk full";
-        default:
-            return "error " + std::to_string(static_cast<unsigned long>(error));
-    }
+    const String number = "error " + std::to_string(static_cast<unsigned long>(error));
+    const String reason = SystemMessage(error);
+    return reason.empty() ? number : reason + " (" + number + ")";
 }
 
 String Describe(const StepOutcome& outcome) {
@@ -91,15 +101,15 @@ String Describe(const StepOutcome& outcome) {
         case MachineStep::None:
             return String();
         case MachineStep::WindowsFolder:
-            return "the Windows folder is unknown (" + Explain(outcome.error) + ")";
+            return "the Windows folder is unknown: " + Explain(outcome.error);
         case MachineStep::Copy:
-            return "copying the saver failed (" + Explain(outcome.error) + ")";
+            return "copying the saver failed: " + Explain(outcome.error);
         case MachineStep::SystemIni:
-            return "system.ini could not be written (" + Explain(outcome.error) + ")";
+            return "system.ini could not be written: " + Explain(outcome.error);
         case MachineStep::Unknown:
             break;
     }
-    return "the part run with administrator rights failed (" + Explain(outcome.error) + ")";
+    return "the part run with administrator rights failed: " + Explain(outcome.error);
 }
 
 }  // namespace Installpas

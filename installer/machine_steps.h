@@ -40,7 +40,11 @@ StepOutcome OutcomeOf(DWORD exitCode);
 
 /// Why the step failed, for the installer's window.
 String Describe(const StepOutcome& outcome);
-/// A system error in words: the common ones by name, the rest by number.
+/// A system error in words, as the system's message table has them, and by number
+/// ("access is denied (error 5)"); by number alone where the table has no text.
 String Explain(DWORD error);
+/// The system's text for an error, as part of a sentence: no full stop or line break at its
+/// end, and its first letter in lower case where the second is; empty where there is none.
+String SystemMessage(DWORD error);
 
 }  // namespace Installpas

@@ -52,6 +52,10 @@ public:
     void CopyRect(const TRect& Dest, TCanvas* Canvas, const TRect& Source);
     /// Draws Text with its top-left corner at (X, Y) in the canvas's font, on the brush colour.
     void TextOut(int X, int Y, const String& Text);
+    /// The width in pixels that TextOut would cover with Text (0 without a device context).
+    int TextWidth(const String& Text);
+    /// The height in pixels of a line of Text in the canvas's font (0 without a device context).
+    int TextHeight(const String& Text);
     /// Fills the rectangle with the brush colour.
     void FillRect(const TRect& Rect);
     /// Draws the graphic scaled to Rect with a good filter; only the part of Rect that lies

@@ -80,6 +80,24 @@ static_assert(sizeof(SHELLEXECUTEINFOA) == (sizeof(void*) == 8 ? 112 : 60),
               "SHELLEXECUTEINFOA must have the shell's layout");
 #endif
 
+// kernel32: where the process looks for the DLLs that it, or a system DLL in it, loads by name.
+/// SetDefaultDllDirectories: the system folder alone.
+constexpr DWORD LOAD_LIBRARY_SEARCH_SYSTEM32 = 0x00000800;
+#if defined(_WIN32)
+namespace win32_on_demand {
+BOOL SetDefaultDllDirectories(DWORD directoryFlags);
+}  // namespace win32_on_demand
+/// Sets the folders searched for every DLL loaded by name from now on, for the process's life
+/// (the program's own folder, searched first by default, among them or not); nonzero on success.
+inline BOOL SetDefaultDllDirectories(DWORD directoryFlags) {
+    return win32_on_demand::SetDefaultDllDirectories(directoryFlags);
+}
+#else
+/// Sets the folders searched for every DLL loaded by name from now on, for the process's life
+/// (the program's own folder, searched first by default, among them or not); nonzero on success.
+PLATFORM_WINAPI_IMPORT BOOL PLATFORM_WINAPI_CALL SetDefaultDllDirectories(DWORD directoryFlags);
+#endif
+
 // kernel32: the single-instance marker and errors.
 /// Creates or opens a named semaphore; 0 on failure.
 PLATFORM_WINAPI_IMPORT HANDLE PLATFORM_WINAPI_CALL CreateSemaphoreA(
@@ -88,6 +106,20 @@ PLATFORM_WINAPI_IMPORT HANDLE PLATFORM_WINAPI_CALL CreateSemaphoreA(
 PLATFORM_WINAPI_IMPORT DWORD PLATFORM_WINAPI_CALL GetLastError();
 /// Closes a kernel object handle.
 PLATFORM_WINAPI_IMPORT BOOL PLATFORM_WINAPI_CALL CloseHandle(HANDLE object);
+/// FormatMessageA: the text comes from the system's message table.
+constexpr DWORD FORMAT_MESSAGE_FROM_SYSTEM = 0x00001000;
+/// FormatMessageA: inserts (%1 and the like) are left as they stand.
+constexpr DWORD FORMAT_MESSAGE_IGNORE_INSERTS = 0x00000200;
+/// FormatMessageA's language: English (United States).
+constexpr DWORD LANG_ENGLISH_UNITED_STATES = 0x0409;
+/// FormatMessageA's answer when the message table has no such message.
+constexpr DWORD ERROR_MR_MID_NOT_FOUND = 317;
+/// Writes the text of a message into buffer (size characters), zero-terminated; its length, or
+/// 0 on failure (no such message, or none in that language: GetLastError says which).
+PLATFORM_WINAPI_IMPORT DWORD PLATFORM_WINAPI_CALL FormatMessageA(DWORD flags, const void* source,
+                                                                 DWORD messageId, DWORD languageId,
+                                                                 LPSTR buffer, DWORD size,
+                                                                 void* arguments);
 
 // kernel32: resources of the running module.
 /// Finds a resource by name and type (names compare without regard to case).

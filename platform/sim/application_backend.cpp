@@ -66,6 +66,7 @@ void DispatchWaitingMessages() {
 
 void ShowStopMessageBox(const String& text, const String& caption) {
     auto& s = sim::State();
+    sim::LoadLibraryByName("uxtheme.dll");  // the box is a window, themed as the first one is
     s.recorder.messageBoxes.push_back({s.now, text, caption, true});
 }
 

@@ -84,6 +84,16 @@ void TCanvas::TextOut(int X, int Y, const String& Text) {
     native_->penY = Y;
 }
 
+int TCanvas::TextWidth(const String& Text) {
+    if (native_->dc == nullptr)
+        return 0;
+    return sim::TextCellWidth(Font.Height) * static_cast<int>(Text.size());
+}
+
+int TCanvas::TextHeight(const String& /*Text*/) {
+    return native_->dc != nullptr ? sim::TextCellHeight(Font.Height) : 0;
+}
+
 void TCanvas::FillRect(const TRect& Rect) {
     sim::FillArea(sim::SurfaceOf(native_->dc), sim::GdiBlock(Rect), sim::ColourToPixel(BrushColor));
 }

@@ -334,6 +334,8 @@ void Recorder::Clear() {
     dispatches.clear();
     resources.clear();
     timerResolution.clear();
+    libraryLoads.clear();
+    dllDirectories.clear();
     screenSaverStarts.clear();
 }
 

@@ -220,6 +220,21 @@ struct ShellExecuteRecord {
     bool started;
 };
 
+/// A DLL that Windows loads by name for the program while it runs (the theming library with the
+/// process's first window), and whether that search still began in the program's own folder.
+struct LibraryLoadRecord {
+    std::uint64_t time;
+    std::string name;
+    bool programFolderSearched;
+};
+/// SetDefaultDllDirectories, with the DLLs loaded by name before it.
+struct DllDirectoriesRecord {
+    std::uint64_t time;
+    DWORD flags;
+    bool accepted;
+    std::size_t libraryLoadsBefore;
+};
+
 /// Everything the machine records while a program runs.
 struct Recorder {
     bool recordLines = true;    // turn off for long runs; lineCount still counts
@@ -243,6 +258,8 @@ struct Recorder {
     std::vector<ResourceRecord> resources;
     std::vector<ShellExecuteRecord> shellExecutes;
     std::vector<TimerResolutionRecord> timerResolution;
+    std::vector<LibraryLoadRecord> libraryLoads;
+    std::vector<DllDirectoriesRecord> dllDirectories;
     /// WM_SYSCOMMAND SC_SCREENSAVE requests that reached the default handling (the system would
     /// start the screen saver).
     std::vector<std::uint64_t> screenSaverStarts;

@@ -187,6 +187,11 @@ struct Machine::State {
     bool screenSaverActive = false;
     bool screenSaverActiveSaved = false;
 
+    // The DLL search: SetDefaultDllDirectories's flags (0: the standard order, the program's own
+    // folder first), and the DLLs loaded by name so far (each is loaded once).
+    DWORD defaultDllDirectories = 0;
+    std::set<std::string> loadedLibraries;
+
     // Kernel objects.
     std::map<std::string, NamedObject> namedObjects;  // case-sensitive names
     std::map<std::uintptr_t, std::string> kernelHandles;
@@ -254,6 +259,9 @@ int TextCellHeight(int fontHeight);
 // --- Windows (windows.cpp) ---
 WindowState* FindWindowState(HWND window);
 HWND AddWindow(WindowState window);
+/// Windows loads the DLL by name for the program (once per process), searching the folders that
+/// SetDefaultDllDirectories left; recorded in libraryLoads.
+void LoadLibraryByName(const std::string& name);
 /// Screen rectangle of a window and of its client area (children included).
 TRect WindowScreenRect(const WindowState& window);
 TRect ClientScreenRect(const WindowState& window);

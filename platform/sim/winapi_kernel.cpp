@@ -1,7 +1,7 @@
 // kernel32 on the simulated machine: named semaphores and handles, the last
-// error, the module's resources (the JPEG resources the test added), Sleep on the
-// virtual clock (the platform's pending work on pictures done at its start, as on
-// Windows), the Windows directory, CopyFileA and
+// error and the system's texts for the errors the machine gives, the module's resources (the JPEG
+// resources the test added), Sleep on the virtual clock (the platform's pending work on pictures
+// done at its start, as on Windows), the Windows directory, CopyFileA and
 // WritePrivateProfileStringA over the simulated files.
 //
 // Named objects are matched with case (as the system does). CopyFileA sets
@@ -9,6 +9,8 @@
 // ERROR_SHARING_VIOLATION (32, a file onto itself) or ERROR_FILE_EXISTS (80).
 // WritePrivateProfileStringA writes entries; deleting them (a null key or
 // value) is not modelled and fails with ERROR_INVALID_PARAMETER (87).
+#include <cstring>
+
 #include "platform/common/stretch.h"
 #include "platform/sim/state.h"
 #include "platform/system.h"
@@ -81,6 +83,52 @@ HANDLE CreateSemaphoreA(LPSECURITY_ATTRIBUTES /*attributes*/, LONG initialCount,
 
 DWORD GetLastError() {
     return sim::State().lastError;
+}
+
+DWORD FormatMessageA(DWORD flags, const void* /*source*/, DWORD messageId, DWORD languageId,
+                     LPSTR buffer, DWORD size, void* /*arguments*/) {
+    // The system's message table, in English, for the errors this machine gives; Windows ends
+    // each text with a line break.
+    static const std::map<DWORD, const char*> kSystemMessages = {
+            {2, "The system cannot find the file specified.\r\n"},
+            {3, "The system cannot find the path specified.\r\n"},
+            {5, "Access is denied.\r\n"},
+            {6, "The handle is invalid.\r\n"},
+            {32,
+             "The process cannot access the file because it is being used by another "
+             "process.\r\n"},
+            {80, "The file exists.\r\n"},
+            {87, "The parameter is incorrect.\r\n"},
+            {112, "There is not enough space on the disk.\r\n"},
+            {123, "The filename, directory name, or volume label syntax is incorrect.\r\n"},
+            {1155, "No application is associated with the specified file for this operation.\r\n"},
+            {1223, "The operation was canceled by the user.\r\n"},
+    };
+    constexpr DWORD kLanguageNeutral = 0;
+    constexpr DWORD kErrorInsufficientBuffer = 122;
+    constexpr DWORD kErrorResourceLangNotFound = 1815;
+    auto& s = sim::State();
+    const auto message = kSystemMessages.find(messageId);
+    if ((flags & FORMAT_MESSAGE_FROM_SYSTEM) == 0 || (flags & FORMAT_MESSAGE_IGNORE_INSERTS) == 0 ||
+        buffer == nullptr) {
+        s.lastError = kErrorInvalidParameter;
+        return 0;
+    }
+    if (message == kSystemMessages.end()) {
+        s.lastError = ERROR_MR_MID_NOT_FOUND;
+        return 0;
+    }
+    if (languageId != kLanguageNeutral && languageId != LANG_ENGLISH_UNITED_STATES) {
+        s.lastError = kErrorResourceLangNotFound;
+        return 0;
+    }
+    const std::size_t length = std::strlen(message->second);
+    if (length >= size) {
+        s.lastError = kErrorInsufficientBuffer;
+        return 0;
+    }
+    std::memcpy(buffer, message->second, length + 1);
+    return static_cast<DWORD>(length);
 }
 
 BOOL CloseHandle(HANDLE object) {

@@ -44,6 +44,8 @@ WindowState* FindWindowState(HWND window) {
 
 HWND AddWindow(WindowState window) {
     auto& s = State();
+    if (window.kind == WindowKind::Form)
+        LoadLibraryByName("uxtheme.dll");  // Windows' theming comes with a process's first window
     window.handle = reinterpret_cast<HWND>(0x10000 + NextHandleValue());
     window.order = ++s.orderCounter;
     window.z = ++s.zCounter;

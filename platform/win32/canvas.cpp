@@ -51,8 +51,17 @@ void TCanvas::TextOut(int X, int Y, const String& Text) {
     SetBkColor(dc, win32::ColorRef(BrushColor));
     SetBkMode(dc, OPAQUE);
     SetTextAlign(dc, TA_LEFT | TA_TOP | TA_NOUPDATECP);
-    TextOutA(dc, X, Y, Text.data(), static_cast<int>(Text.size()));
+    const std::wstring wide = win32::WideText(Text);
+    TextOutW(dc, X, Y, wide.data(), static_cast<int>(wide.size()));
     SelectObject(dc, previousFont);
+}
+
+int TCanvas::TextWidth(const String& Text) {
+    return win32::TextExtent(native_->dc, Font, Text).cx;
+}
+
+int TCanvas::TextHeight(const String& Text) {
+    return win32::TextExtent(native_->dc, Font, Text).cy;
 }
 
 void TCanvas::FillRect(const TRect& Rect) {

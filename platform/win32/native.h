@@ -6,6 +6,7 @@
 // The platform headers come before <windows.h>: they declare names (ANSI_CHARSET,
 // DEFAULT_CHARSET, TCanvas::TextOut) that the Windows headers define as macros.
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/common/backend.h"
@@ -161,6 +162,11 @@ const CommonControls& LoadedCommonControls();
 HFONT FontHandle(const TFont& font);
 /// The RGB value of a colour (system colours resolved).
 COLORREF ColorRef(TColor color);
+/// The program's text (in the process's code page: UTF-8 under the manifest) in UTF-16, as the
+/// wide GDI calls take it; GDI's narrow calls would read it in the system's code page instead.
+std::wstring WideText(const String& text);
+/// The size of text drawn in the font on dc; zero without a device context.
+SIZE TextExtent(HDC dc, const TFont& font, const String& text);
 
 // --- DPI (dpi.cpp) ---
 /// The system's resolution in pixels per inch.

@@ -1,4 +1,5 @@
-// Functions of the DLLs that only some runs need, loaded at their first call.
+// Functions of the DLLs that only some runs need, loaded at their first call,
+// and the restriction of every later load by name to the system folder.
 // A process loads every DLL it imports before its first line runs: shell32
 // (with shlwapi, shcore, ole32, combase and rpcrt4 behind it) serves only the
 // installer's request for administrator rights, winmm (with msacm32) only the
@@ -17,6 +18,7 @@ struct SHELLEXECUTEINFOA;  // platform/winapi.h's, laid out as the shell expects
 
 // The units' names forward here (platform/winapi.h).
 namespace win32_on_demand {
+BOOL SetDefaultDllDirectories(DWORD directoryFlags);
 UINT timeBeginPeriod(UINT period);
 UINT timeEndPeriod(UINT period);
 BOOL ShellExecuteExA(SHELLEXECUTEINFOA* info);
@@ -43,6 +45,21 @@ Function SystemFunction(const char* dll, const char* name) {
 using PeriodFunction = UINT(WINAPI*)(UINT);
 
 }  // namespace
+
+BOOL win32_on_demand::SetDefaultDllDirectories(DWORD directoryFlags) {
+    // Looked up rather than imported: Windows 7 has it only with its update KB2533623, and a
+    // missing import would keep the program from starting at all. Without it the current
+    // folder at least leaves the search (SetDllDirectoryW with an empty text); the program's own
+    // folder stays in it there.
+    using Function = BOOL(WINAPI*)(DWORD);
+    const Function function = SystemFunction<Function>("kernel32.dll", "SetDefaultDllDirectories");
+    if (function == nullptr) {
+        SetDllDirectoryW(L"");
+        SetLastError(ERROR_PROC_NOT_FOUND);
+        return FALSE;
+    }
+    return function(directoryFlags);
+}
 
 UINT win32_on_demand::timeBeginPeriod(UINT period) {
     static const PeriodFunction function =

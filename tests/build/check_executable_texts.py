@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """Reads the built Windows executables and checks what Windows reads of them before they start:
 the manifest must request the execution level asInvoker (no prompt for the installed saver, no
-installer detection, no file and registry virtualisation), and no version text may carry a word
-that makes Windows take the file for an installer.
+installer detection, no file and registry virtualisation), name Windows 7 to 11 as supported (no
+compatibility behaviour for older programs) and ask for UTF-8 as the process's code page (a
+folder named in any script); no version text may carry a word that makes Windows take the file
+for an installer.
 
     check_executable_texts.py FILE.exe [FILE.exe ...]
 
@@ -13,62 +15,17 @@ import struct
 import sys
 import xml.etree.ElementTree as ElementTree
 
+from pe_file import PeFile
+
 RT_VERSION = 16
 RT_MANIFEST = 24
 INSTALLER_WORDS = ("install", "setup", "update", "patch")
-
-
-class PeFile:
-    """The resource section of a PE file (32- or 64-bit)."""
-
-    def __init__(self, data):
-        self.data = data
-        if data[:2] != b"MZ":
-            raise ValueError("not an executable (no MZ header)")
-        pe = struct.unpack_from("<I", data, 0x3C)[0]
-        if data[pe:pe + 4] != b"PE\0\0":
-            raise ValueError("no PE signature")
-        sections, optional_size = struct.unpack_from("<H12xH", data, pe + 6)
-        optional = pe + 24
-        magic = struct.unpack_from("<H", data, optional)[0]
-        directories = optional + {0x10B: 96, 0x20B: 112}[magic]
-        self.resource_rva = struct.unpack_from("<I", data, directories + 2 * 8)[0]
-        self.sections = []
-        table = optional + optional_size
-        for i in range(sections):
-            virtual_size, rva, raw_size, raw_offset = struct.unpack_from("<8xIIII", data,
-                                                                         table + 40 * i)
-            self.sections.append((rva, max(virtual_size, raw_size), raw_offset))
-
-    def offset(self, rva):
-        for start, size, raw in self.sections:
-            if start <= rva < start + size:
-                return raw + rva - start
-        raise ValueError(f"address {rva:#x} lies in no section")
-
-    def resources(self, resource_type):
-        """The data of every resource of the type (all names and languages)."""
-        base = self.offset(self.resource_rva)
-        found = []
-
-        def entries(directory):
-            named, numbered = struct.unpack_from("<12xHH", self.data, base + directory)
-            for i in range(named + numbered):
-                yield struct.unpack_from("<II", self.data, base + directory + 16 + 8 * i)
-
-        def collect(directory):
-            for _, target in entries(directory):
-                if target & 0x80000000:
-                    collect(target & 0x7FFFFFFF)
-                else:
-                    rva, size = struct.unpack_from("<II", self.data, base + target)
-                    start = self.offset(rva)
-                    found.append(self.data[start:start + size])
-
-        for ident, target in entries(0):
-            if ident == resource_type and target & 0x80000000:
-                collect(target & 0x7FFFFFFF)
-        return found
+SUPPORTED_OS = {
+    "{35138b9a-5d96-4fbd-8e2d-a2440225f93a}": "Windows 7",
+    "{4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}": "Windows 8",
+    "{1f676c76-80e1-4239-95bb-83d0f6d0da78}": "Windows 8.1",
+    "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}": "Windows 10 and 11",
+}
 
 
 def version_strings(block):
@@ -98,10 +55,29 @@ def version_strings(block):
     return pairs
 
 
-def requested_levels(manifest):
+def elements(manifest, name):
     root = ElementTree.fromstring(manifest.decode("utf-8-sig"))
-    return [element.get("level") for element in root.iter()
-            if element.tag.rsplit("}", 1)[-1] == "requestedExecutionLevel"]
+    return [element for element in root.iter() if element.tag.rsplit("}", 1)[-1] == name]
+
+
+def manifest_problems(path, manifest):
+    problems = []
+    levels = [element.get("level") for element in elements(manifest, "requestedExecutionLevel")]
+    print(f"{path}: requested execution level {levels}")
+    if levels != ["asInvoker"]:
+        problems.append(f"the manifest requests {levels}, not exactly ['asInvoker']")
+
+    supported = [element.get("Id", "").lower() for element in elements(manifest, "supportedOS")]
+    print(f"{path}: supported OS {[SUPPORTED_OS.get(ident, ident) for ident in supported]}")
+    for ident, name in SUPPORTED_OS.items():
+        if ident not in supported:
+            problems.append(f"the manifest does not name {name} as supported ({ident})")
+
+    code_pages = [(element.text or "").strip() for element in elements(manifest, "activeCodePage")]
+    print(f"{path}: active code page {code_pages}")
+    if code_pages != ["UTF-8"]:
+        problems.append(f"the manifest's active code page is {code_pages}, not ['UTF-8']")
+    return problems
 
 
 def check(path):
@@ -112,10 +88,7 @@ def check(path):
     if len(manifests) != 1:
         problems.append(f"{len(manifests)} manifests instead of one")
     for manifest in manifests:
-        levels = requested_levels(manifest)
-        print(f"{path}: requested execution level {levels}")
-        if levels != ["asInvoker"]:
-            problems.append(f"the manifest requests {levels}, not exactly ['asInvoker']")
+        problems += manifest_problems(path, manifest)
 
     strings = [pair for block in pe.resources(RT_VERSION) for pair in version_strings(block)]
     if not any(name == "FileDescription" for name, _ in strings):

@@ -84,21 +84,21 @@ TEST_F(Rights, EachWayTheRightsGoGivesTheTruthInTheWindowAndTheExitCode) {
                  m.SetDirectoryReadOnly("C:\\Windows", true);
                  m.SetElevationAnswer(sim::ElevationAnswer::Granted);
              },
-             1, false, "copying the saver failed (access denied)"},
+             1, false, "copying the saver failed: access is denied (error 5)"},
             {"granted, but the elevated copy ends some other way",
              [](sim::Machine& m) {
                  m.SetDirectoryAdminOnly("C:\\Windows", true);
                  m.SetElevationAnswer(sim::ElevationAnswer::Granted);
                  m.SetElevatedProgram([] { return DWORD{0xC0000005}; });
              },
-             1, false, "the part run with administrator rights failed (error 3221225477)"},
+             1, false, "the part run with administrator rights failed: error 3221225477"},
             {"refused although already elevated: no prompt that could not help",
              [](sim::Machine& m) {
                  m.SetDirectoryReadOnly("C:\\Windows", true);
                  m.SetProcessElevated(true);
                  m.SetElevationAnswer(sim::ElevationAnswer::Granted);
              },
-             0, false, "copying the saver failed (access denied)"},
+             0, false, "copying the saver failed: access is denied (error 5)"},
     };
     for (const RightsCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -113,10 +113,7 @@ TEST_F(Rights, EachWayTheRightsGoGivesTheTruthInTheWindowAndTheExitCode) {
         EXPECT_EQ(Registered(), c.installed);
         EXPECT_EQ(machine.ScreenSaverActiveSaved(), c.installed);
         EXPECT_EQ(Drew("Saver has been successfully installed"), c.installed);
-        if (c.failure != nullptr) {
-            EXPECT_TRUE(Drew("Saver could not be installed:"));
-            EXPECT_TRUE(Drew(c.failure)) << "expected the window to say: " << c.failure;
-        }
+        EXPECT_EQ(InstallFailureSaid(), c.failure != nullptr ? c.failure : "");
     }
 }
 
@@ -146,6 +143,48 @@ TEST_F(Rights, PerUserStepsGoIntoTheCallersProfileEvenWhenAnotherAccountElevates
     EXPECT_FALSE(machine.AdministratorRegistryValue("Control Panel\\Desktop", "SCRNSAVE.EXE")
                          .has_value())
             << "the administrator's profile got the caller's screen saver";
+}
+
+TEST_F(Rights, ALongReasonIsBrokenIntoLinesThatStayInsideTheWindowAboveItsButton) {
+    StartInstaller();
+    machine.SetDirectoryAdminOnly("C:\\Windows", true);
+    machine.SetElevationAnswer(sim::ElevationAnswer::Granted);
+    machine.SetElevatedProgram([] { return DWORD{0x00020020}; });  // the copy: file in use
+    machine.At(500, [this] {
+        const auto windows = machine.TopLevelWindows();
+        ASSERT_EQ(windows.size(), 1u);
+        const TRect client = machine.Window(windows[0])->clientRect;
+        const TRect button = machine.Window(machine.ChildWindows(windows[0]).at(0))->rect;
+        // Taller than the confirmation's 89 pixels by the button's height, the button moved down.
+        EXPECT_EQ(client.Bottom - client.Top, 89 + 25);
+        EXPECT_EQ(button.Top - client.Top, 56 + 25);
+        int lines = 0;
+        for (const sim::TextRecord& text : machine.recorder().texts) {
+            if (text.text == "Saver could not be installed:")
+                continue;
+            ++lines;
+            EXPECT_GE(text.box.Left, 16) << text.text;
+            EXPECT_LE(text.box.Right, client.Right - client.Left - 16) << text.text;
+            EXPECT_LE(text.box.Bottom, button.Top - client.Top) << text.text;
+        }
+        EXPECT_GE(lines, 2);
+    });
+    RunAndPressOk();
+    EXPECT_EQ(InstallFailureSaid(),
+              "copying the saver failed: the process cannot access the file because it is being "
+              "used by another process (error 32)");
+}
+
+TEST(Explain, GivesTheSystemsWordsAsPartOfASentenceAndTheNumber) {
+    sim::machine().Reset();
+    const std::pair<DWORD, const char*> cases[] = {
+            {5, "access is denied (error 5)"},
+            {123, "the filename, directory name, or volume label syntax is incorrect (error 123)"},
+            {1223, "the operation was canceled by the user (error 1223)"},
+            {0x2000, "error 8192"},  // no text in the system's table
+    };
+    for (const auto& [error, said] : cases)
+        EXPECT_EQ(Installpas::Explain(error), said);
 }
 
 // The elevated copy as the program runs it: started with the switch, it runs the machine-wide

@@ -95,8 +95,7 @@ TEST_F(Installation, AFailedCopyIsReportedAndNothingPointsAtTheFile) {
     EXPECT_FALSE(machine.GetRegistryValue("Control Panel\\Desktop", "SCRNSAVE.EXE").has_value());
     EXPECT_FALSE(SwitchedOn());
     EXPECT_FALSE(Drew("Saver has been successfully installed"));
-    EXPECT_TRUE(Drew("Saver could not be installed:"));
-    EXPECT_TRUE(Drew("copying the saver failed (access denied)"));
+    EXPECT_EQ(InstallFailureSaid(), "copying the saver failed: access is denied (error 5)");
 }
 
 TEST_F(Installation, ARefusedRegistryWriteIsReportedAndTheSaverIsNotSwitchedOn) {
@@ -105,8 +104,7 @@ TEST_F(Installation, ARefusedRegistryWriteIsReportedAndTheSaverIsNotSwitchedOn) 
     PressOkAt(1000);
     RunProgram();
     EXPECT_FALSE(SwitchedOn());
-    EXPECT_TRUE(Drew("Saver could not be installed:"));
-    EXPECT_TRUE(Drew("the desktop settings cannot be opened"));
+    EXPECT_EQ(InstallFailureSaid(), "the desktop settings cannot be opened");
 }
 
 TEST_F(Installation, AWindowsFolderAtADriveRootGivesADoubledSeparator) {

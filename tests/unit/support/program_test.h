@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -66,6 +67,24 @@ protected:
         machine.SetRegistryDword("Software\\quorlix1", "delay", static_cast<std::uint32_t>(delay));
         machine.SetRegistryDword("Software\\quorlix1", "scaling",
                                  static_cast<std::uint32_t>(scaling));
+    }
+
+    /// What the installer window said under "Saver could not be installed:" when it last drew
+    /// that heading: the lines drawn after it, joined by spaces; empty without such a heading.
+    std::string InstallFailureSaid() const {
+        const auto& texts = machine.recorder().texts;
+        const auto heading =
+                std::find_if(texts.rbegin(), texts.rend(), [](const sim::TextRecord& text) {
+                    return text.text == "Saver could not be installed:";
+                });
+        if (heading == texts.rend())
+            return std::string();
+        std::string said;
+        for (auto line = heading.base(); line != texts.end(); ++line) {
+            if (line->dc == heading->dc)
+                said += (said.empty() ? "" : " ") + line->text;
+        }
+        return said;
     }
 
     sim::Machine& machine = sim::machine();

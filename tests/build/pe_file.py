@@ -1,0 +1,95 @@
+"""A reader of what the build checks look at in a PE file (32- or 64-bit): the file header, the
+optional header's flags, the sections, the imported DLLs and the resources."""
+
+import struct
+
+IMAGE_FILE_RELOCS_STRIPPED = 0x0001
+IMAGE_DLLCHARACTERISTICS_HIGH_ENTROPY_VA = 0x0020
+IMAGE_DLLCHARACTERISTICS_DYNAMIC_BASE = 0x0040
+IMAGE_DLLCHARACTERISTICS_NX_COMPAT = 0x0100
+
+DIRECTORY_IMPORT = 1
+DIRECTORY_RESOURCE = 2
+DIRECTORY_BASERELOC = 5
+
+
+class PeFile:
+    def __init__(self, data):
+        self.data = data
+        if data[:2] != b"MZ":
+            raise ValueError("not an executable (no MZ header)")
+        pe = struct.unpack_from("<I", data, 0x3C)[0]
+        if data[pe:pe + 4] != b"PE\0\0":
+            raise ValueError("no PE signature")
+        (self.machine, sections, self.timestamp, optional_size,
+         self.characteristics) = struct.unpack_from("<HHI8xHH", data, pe + 4)
+        optional = pe + 24
+        magic = struct.unpack_from("<H", data, optional)[0]
+        if magic not in (0x10B, 0x20B):
+            raise ValueError(f"unknown optional header magic {magic:#x}")
+        self.is_64_bit = magic == 0x20B
+        self.checksum = struct.unpack_from("<I", data, optional + 64)[0]
+        self.dll_characteristics = struct.unpack_from("<H", data, optional + 70)[0]
+        directories = optional + (112 if self.is_64_bit else 96)
+        count = struct.unpack_from("<I", data, directories - 4)[0]
+        self.directories = [struct.unpack_from("<II", data, directories + 8 * i)
+                            for i in range(count)]
+        self.sections = []
+        table = optional + optional_size
+        for i in range(sections):
+            name, virtual_size, rva, raw_size, raw_offset = struct.unpack_from(
+                "<8sIIII", data, table + 40 * i)
+            self.sections.append((name.rstrip(b"\0").decode("latin-1"), rva,
+                                  max(virtual_size, raw_size), raw_offset))
+
+    def directory(self, index):
+        """(address, size) of a data directory; (0, 0) when the file has none."""
+        return self.directories[index] if index < len(self.directories) else (0, 0)
+
+    def offset(self, rva):
+        for _, start, size, raw in self.sections:
+            if start <= rva < start + size:
+                return raw + rva - start
+        raise ValueError(f"address {rva:#x} lies in no section")
+
+    def text_at(self, rva):
+        start = self.offset(rva)
+        return self.data[start:self.data.index(b"\0", start)].decode("latin-1")
+
+    def imported_dlls(self):
+        """The names of the DLLs the loader must load before the program's first line."""
+        rva, _ = self.directory(DIRECTORY_IMPORT)
+        names = []
+        if rva == 0:
+            return names
+        entry = self.offset(rva)
+        while True:
+            lookup, _, _, name, thunks = struct.unpack_from("<IIIII", self.data, entry)
+            if lookup == 0 and name == 0 and thunks == 0:
+                return names
+            names.append(self.text_at(name))
+            entry += 20
+
+    def resources(self, resource_type):
+        """The data of every resource of the type (all names and languages)."""
+        base = self.offset(self.directory(DIRECTORY_RESOURCE)[0])
+        found = []
+
+        def entries(directory):
+            named, numbered = struct.unpack_from("<12xHH", self.data, base + directory)
+            for i in range(named + numbered):
+                yield struct.unpack_from("<II", self.data, base + directory + 16 + 8 * i)
+
+        def collect(directory):
+            for _, target in entries(directory):
+                if target & 0x80000000:
+                    collect(target & 0x7FFFFFFF)
+                else:
+                    rva, size = struct.unpack_from("<II", self.data, base + target)
+                    start = self.offset(rva)
+                    found.append(self.data[start:start + size])
+
+        for ident, target in entries(0):
+            if ident == resource_type and target & 0x80000000:
+                collect(target & 0x7FFFFFFF)
+        return found
