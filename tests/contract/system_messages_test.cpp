@@ -31,8 +31,8 @@ TEST(SystemMessages, AKnownErrorHasATextEndingInALineBreak) {
 
 TEST(SystemMessages, AnUnknownErrorHasNoText) {
     char text[512] = {};
-    EXPECT_EQ(FormatMessageA(kFlags, nullptr, 0x2000, LANG_ENGLISH_UNITED_STATES, text,
-                             sizeof text, nullptr),
+    EXPECT_EQ(FormatMessageA(kFlags, nullptr, 0x2000, LANG_ENGLISH_UNITED_STATES, text, sizeof text,
+                             nullptr),
               0u);
     EXPECT_EQ(GetLastError(), ERROR_MR_MID_NOT_FOUND);
 }

@@ -13,9 +13,13 @@ from harness.image import Rect
 INSTALLER = r"C:\inst\Install.exe"
 DESKTOP_KEY = r"HKCU\Control Panel\Desktop"
 CONFIRMATION = "Saver has been successfully installed"
-COPY_REFUSED = "copying the saver failed (access denied)"
+# The reason in the words of the system's message table: Wine's, which are shorter than Windows'
+# ("access is denied").
+COPY_REFUSED = "copying the saver failed: access denied (error 5)"
 # The window's client area as designed: 316 x 89, the text at (60, 30), OK at (122, 56) 75 x 25.
+# A failure's window is taller by the button's height, for the lines of its reason.
 CLIENT_SIZE = (316, 89)
+FAILURE_CLIENT_SIZE = (316, 89 + 25)
 TEXT_AREA = Rect(0, 0, 316, 52)
 OK_CENTRE = (122 + 75 // 2, 56 + 25 // 2)
 
@@ -36,10 +40,10 @@ class InstallTest(E2ETestCase):
         self.put_program(path)
         return self.start_program(*args, path=path, cwd=cwd)
 
-    def wait_for_install_window(self, path=INSTALLER):
+    def wait_for_install_window(self, path=INSTALLER, client_size=CLIENT_SIZE):
         window = self.wait_for_window('the window "Install"',
                                       lambda w: w.text == "Install", program=path)
-        self.assertEqual((window.client.width, window.client.height), CLIENT_SIZE,
+        self.assertEqual((window.client.width, window.client.height), client_size,
                          "client size of the install window")
         return window
 
@@ -156,7 +160,7 @@ class InstallTest(E2ETestCase):
         self.start_session()
         (self.wine.windows_dir / "quorlix1.scr").mkdir()
         process = self.start_installer()
-        window = self.wait_for_install_window()
+        window = self.wait_for_install_window(client_size=FAILURE_CLIENT_SIZE)
         shown = self.text_area(window, "install window")
         self.assertNotIn("scrnsave.exe", boot_section(self.wine),
                          "system.ini names a saver that was not installed")

@@ -26,6 +26,7 @@ WORK_DIR = _path("E2E_WORK_DIR", SOURCE_DIR / "build/native/tests/e2e")
 WINDOW_LIST = _path("E2E_WINDOW_LIST", WORK_DIR / "window_list.exe")
 TEXT_WINDOW = _path("E2E_TEXT_WINDOW", WORK_DIR / "text_window.exe")
 PREVIEW_HOST = _path("E2E_PREVIEW_HOST", WORK_DIR / "preview_host.exe")
+PLANTED_DLL = _path("E2E_PLANTED_DLL", WORK_DIR / "planted_dll.dll")
 
 WINE64 = _path("E2E_WINE64", "/usr/lib/wine/wine64")
 WINESERVER = _path("E2E_WINESERVER", "/usr/lib/wine/wineserver")
@@ -48,6 +49,7 @@ def missing_tools():
         WINDOW_LIST: "build the native tree (it compiles tests/e2e/host with mingw-w64)",
         TEXT_WINDOW: "build the native tree (it compiles tests/e2e/host with mingw-w64)",
         PREVIEW_HOST: "build the native tree (it compiles tests/e2e/host with mingw-w64)",
+        PLANTED_DLL: "build the native tree (it compiles tests/e2e/host with mingw-w64)",
         WINE64: "tools/setup installs wine64",
         WINESERVER: "tools/setup installs wine64",
         XVFB: "tools/setup installs xvfb",

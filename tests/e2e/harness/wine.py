@@ -108,8 +108,10 @@ class Window:
         self.client = Rect(*map(int, fields[8:12]))
         self.class_name = fields[12]
         self.text = _unescape(fields[13])
-        # The owning program's Windows path (top-level windows only).
-        self.program = _unescape(fields[14]) if len(fields) > 14 else ""
+        # The owning program's Windows path (top-level windows only), which the helper writes
+        # in UTF-8 (its output is read byte for byte as Latin-1).
+        self.program = (_unescape(fields[14]).encode("latin-1").decode("utf-8", "replace")
+                        if len(fields) > 14 else "")
         self.children = children if children is not None else []
 
     def __repr__(self):
@@ -186,13 +188,18 @@ class Prefix:
         shutil.copyfile(source, target)
         return target
 
-    def start(self, windows_path, args=(), cwd=None):
-        """Starts a program by its Windows path, with a Windows current directory."""
+    def start(self, windows_path, args=(), cwd=None, dll_overrides=None):
+        """Starts a program by its Windows path, with a Windows current directory; dll_overrides
+        are added to Wine's (such as "uxtheme=n,b": a DLL of that name found on the search path
+        is loaded before Wine's own)."""
         unix_cwd = self.unix_path(cwd) if cwd else self.drive_c
+        env = dict(self.env)
+        if dll_overrides:
+            env["WINEDLLOVERRIDES"] = f"{env['WINEDLLOVERRIDES']};{dll_overrides}"
         log_path = self.path.parent / f"run-{len(self.processes)}.log"
         with open(log_path, "wb") as log:
             popen = subprocess.Popen([str(config.WINE64), windows_path, *args], cwd=unix_cwd,
-                                     env=self.env, stdin=subprocess.DEVNULL, stdout=log,
+                                     env=env, stdin=subprocess.DEVNULL, stdout=log,
                                      stderr=subprocess.STDOUT)
         process = WineProcess(popen, " ".join([windows_path, *args]), log_path)
         self.processes.append(process)

@@ -4,7 +4,8 @@
 // Console program; output lines, tab-separated:
 //   window <hwnd> <pid> <visible 0/1> <window rect> <client rect> <class> <text> <program>
 //   child  <hwnd> <parent hwnd> <visible 0/1> <window rect> <client rect> <class> <text>
-// where <program> is the full Windows path of the process that owns the window; then one line
+// where <program> is the full Windows path of the process that owns the window, in UTF-8 (a
+// folder may be named in any script; the other texts are in the system's code page); then one line
 //   cursor <showing 0/1> <x> <y>
 // for the pointer as the foreground window's thread has it (shown or hidden by ShowCursor).
 // A rect is four fields, left top right bottom, in screen coordinates, right and bottom
@@ -57,14 +58,16 @@ std::string ClassOf(HWND window) {
 }
 
 std::string ProgramOf(DWORD pid) {
-    char path[MAX_PATH * 2] = {};
+    wchar_t path[MAX_PATH * 2] = {};
     HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid);
     if (process != nullptr) {
-        DWORD size = sizeof path;
-        QueryFullProcessImageNameA(process, 0, path, &size);
+        DWORD size = MAX_PATH * 2;
+        QueryFullProcessImageNameW(process, 0, path, &size);
         CloseHandle(process);
     }
-    return Escaped(path);
+    char utf8[MAX_PATH * 8] = {};
+    WideCharToMultiByte(CP_UTF8, 0, path, -1, utf8, sizeof utf8, nullptr, nullptr);
+    return Escaped(utf8);
 }
 
 void Print(const char* kind, HWND window, unsigned long long owner, const std::string& program) {
