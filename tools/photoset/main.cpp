@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -119,7 +120,9 @@ int main(int argc, char** argv) {
     TellRepeats(photos);
 
     const std::vector<int> photoOf = photoset::PhotoOfPlace(static_cast<int>(photos.size()));
-    bool written = true;
+    std::error_code error;
+    std::filesystem::create_directories(output, error);
+    bool written = !error;
     for (int place = 0; place < photoset::kPlaces; ++place) {
         const std::string name = std::string(1, static_cast<char>('a' + place)) + ".jpg";
         written = written && WriteFile(output + "/" + name,

@@ -56,8 +56,10 @@ void PutChunk(std::vector<std::uint8_t>& out, const char* type,
                           crc32(0, out.data() + start, static_cast<uInt>(out.size() - start))));
 }
 
-/// 8-bit RGBA PNG, each row filtered by its difference to the row above.
-std::vector<std::uint8_t> Png(const IconImage& image) {
+}  // namespace
+
+// Each row filtered by its difference to the row above.
+std::vector<std::uint8_t> EncodePng(const IconImage& image) {
     const std::size_t rowBytes = static_cast<std::size_t>(image.Size) * 4;
     std::vector<std::uint8_t> raw;
     for (int y = 0; y < image.Size; ++y) {
@@ -82,12 +84,10 @@ std::vector<std::uint8_t> Png(const IconImage& image) {
     return out;
 }
 
-}  // namespace
-
 std::vector<std::uint8_t> EncodeIcon(const std::vector<IconImage>& images) {
     std::vector<std::vector<std::uint8_t>> data;
     for (const IconImage& image : images)
-        data.push_back(image.Size >= 256 ? Png(image) : Dib(image));
+        data.push_back(image.Size >= 256 ? EncodePng(image) : Dib(image));
     std::vector<std::uint8_t> out;
     Put16(out, 0);
     Put16(out, 1);  // an icon

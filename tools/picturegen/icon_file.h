@@ -18,5 +18,7 @@ struct IconImage {
 /// An .ico file of the images, in their order: below 256 pixels as 32-bit DIBs (with an empty
 /// AND mask, the alpha channel decides), at 256 as PNG, as Windows Vista and later read them.
 std::vector<std::uint8_t> EncodeIcon(const std::vector<IconImage>& images);
+/// One image as an 8-bit RGBA PNG file, the form of the icon's 256-pixel image.
+std::vector<std::uint8_t> EncodePng(const IconImage& image);
 
 }  // namespace picturegen

@@ -1,5 +1,6 @@
 // picturegen: makes the picture set, a.jpg to s.jpg and cpl.jpg, and the
-// program's icon, icon.ico, from scenes drawn in code. The same program makes the same bytes on
+// program's icon, icon.ico (and icon.png, its largest image), from scenes
+// drawn in code. The same program makes the same bytes on
 // every run: no clock, no shared random state, no library maths whose last bits vary.
 //
 //   picturegen [--report] [--only NAME] OUTPUT_DIRECTORY
@@ -142,8 +143,11 @@ int main(int argc, char** argv) {
         std::vector<picturegen::IconImage> icons;
         for (const int size : picturegen::kIconSizes)
             icons.push_back(picturegen::DrawIcon(size));
+        // The icon, and its largest image alone for the README.
         const std::string path = directory + "/icon.ico";
-        if (!WriteFile(path, picturegen::EncodeIcon(icons))) {
+        const std::string largest = directory + "/icon.png";
+        if (!WriteFile(path, picturegen::EncodeIcon(icons)) ||
+            !WriteFile(largest, picturegen::EncodePng(icons.back()))) {
             std::fprintf(stderr, "picturegen: cannot write %s\n", path.c_str());
             return 1;
         }
