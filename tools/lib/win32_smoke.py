@@ -238,14 +238,18 @@ def chroot_wine_version(root):
     return match[1]
 
 
-def prepare_template(root):
-    """The booted template prefix, made once per Wine version and settings. Wine's first boot
+def prepare_template(root, emulator):
+    """The booted template prefix, made once per Wine version, settings and emulator (a boot
+    under an emulator that failed it may have left a broken prefix). Wine's first boot
     under emulation outlasts wineboot's own wait (it gives up after 5 minutes with exit code 53
     and goes on in the background): the server's end marks the boot's end."""
     root = Path(root)
     template = root / TEMPLATE.lstrip("/")
     stamp = template / ".try-win32-stamp"
-    wanted = f"wine32 {chroot_wine_version(root)} {DLL_OVERRIDES} {TEMPLATE_SETTINGS}"
+    emulator_stamp = Path(f"{emulator}.stamp")
+    emulator_build = emulator_stamp.read_text() if emulator_stamp.exists() else str(emulator)
+    wanted = (f"wine32 {chroot_wine_version(root)} {DLL_OVERRIDES} {TEMPLATE_SETTINGS} | "
+              f"{emulator_build}")
     if stamp.exists() and stamp.read_text() == wanted:
         return
     building = root / "wine" / "building"
@@ -497,12 +501,14 @@ def main():
     parser.add_argument("--exe", required=True, type=Path, help="the 32-bit Install.exe")
     parser.add_argument("--window-list", required=True, type=Path,
                         help="the 32-bit build of tests/e2e/host/window_list.cpp")
+    parser.add_argument("--emulator", required=True, type=Path,
+                        help="the i386 emulator (its build stamp lies beside it)")
     parser.add_argument("--prepare", action="store_true",
                         help="only make the template prefix")
     args = parser.parse_args()
     config.EXE = args.exe
     config.WINDOW_LIST = args.window_list
-    prepare_template(args.root)
+    prepare_template(args.root, args.emulator)
     if args.prepare:
         return 0
     return 0 if run_cases(args.root, args.exe) else 1
