@@ -2,7 +2,7 @@
 puts its picture on the primary monitor as with one monitor and covers the others in black, with
 the pointer hidden; a sideways move or a click on another monitor ends it with exit code 0, and
 no window of the program is left. Before the show, each other monitor shows a window of another
-program (xlogo on a coloured background), which the covers must hide."""
+program (a white xlogo on a red background), which the covers must hide."""
 
 import subprocess
 import unittest
@@ -10,14 +10,13 @@ import unittest
 from harness import config
 from harness.case import SAVER, E2ETestCase
 from harness.checks import picture_problems
-from harness.image import Rect
+from harness.image import BLACK_LIMIT, Rect
 from harness.layout import picture_rect
 
 # X places the heads side by side: the primary (head 0) in the middle, one to its left a little
 # lower, a smaller one to its right. In Windows' coordinates the left one lies at negative x.
 HEADS = [(800, 0, 1024, 768), (0, 84, 800, 600), (1824, 0, 640, 480)]
 SCALING = 50  # the picture at (256, 154) to (768, 538) on the primary, black around it
-OTHER_PROGRAM = (0xC0, 0x30, 0x30)  # the background of the windows the covers hide
 
 # (scenario, pointer at the start in Windows' coordinates, steps); a step is an input and whether
 # the show ends after it. The first position the show sees is where the pointer is after the
@@ -34,8 +33,12 @@ SCENARIOS = [
 ]
 
 
-def coloured(pixel, colour=OTHER_PROGRAM, tolerance=40):
-    return all(abs(a - b) <= tolerance for a, b in zip(pixel, colour))
+def lit(pixel):
+    return max(pixel) > BLACK_LIMIT
+
+
+def black(pixel):
+    return not lit(pixel)
 
 
 class MonitorsTest(E2ETestCase):
@@ -43,16 +46,16 @@ class MonitorsTest(E2ETestCase):
         return [self.x.to_x(self.x.head_rect(n)) for n in range(1, len(HEADS))]
 
     def show_other_programs(self):
-        """An xlogo window on a coloured background over each head beside the primary."""
+        """An xlogo window over each head beside the primary."""
         for head in self.other_heads():
             logo = subprocess.Popen(
-                [str(config.XLOGO), "-bg", "#%02x%02x%02x" % OTHER_PROGRAM,
-                 "-geometry", f"{head.width}x{head.height}+{head.left}+{head.top}"],
+                [str(config.XLOGO), "-bg", "#c03030", "-fg", "white", "-bw", "0", "-geometry",
+                 f"{head.width}x{head.height}+{head.left}+{head.top}"],
                 env=self.x.env(), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             self.addCleanup(logo.wait)
             self.addCleanup(logo.terminate)
         self.wait_for_screen("the other program's windows on the other monitors",
-                             lambda shot: self.other_heads_problems(shot, coloured, "coloured"))
+                             lambda shot: self.other_heads_problems(shot, lit, "lit"))
 
     def other_heads_problems(self, shot, predicate, what, step=11):
         """Problems of the heads beside the primary whose sampled pixels are not all what."""
@@ -72,7 +75,7 @@ class MonitorsTest(E2ETestCase):
         primary = shot.crop(self.x.to_x(self.x.head_rect(0)))
         rect = picture_rect(primary.width, primary.height, SCALING)
         return (picture_problems(primary, rect, "a")
-                + self.other_heads_problems(shot, lambda p: max(p) <= 24, "black"))
+                + self.other_heads_problems(shot, black, "black"))
 
     def program_windows(self):
         return [w for w in self.wine.windows() if w.program.lower() == SAVER.lower()]
@@ -115,8 +118,7 @@ class MonitorsTest(E2ETestCase):
                 self.wait_for("no window of the program left",
                               lambda: not self.program_windows())
                 self.wait_for_screen("the other program's windows again",
-                                     lambda shot: self.other_heads_problems(shot, coloured,
-                                                                            "coloured"))
+                                     lambda shot: self.other_heads_problems(shot, lit, "lit"))
             self.doCleanups()
 
 
