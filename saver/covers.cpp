@@ -70,19 +70,30 @@ void LayOutCovers() {
     // the one that asks the system least).
     if (Screen->DesktopRect() != Rect(0, 0, Screen->Width(), Screen->Height()))
         wanted = CoverRects(Screen->Monitors());
-    while (Covers.size() > wanted.size()) {
-        Application->FreeForm(Covers.back());
-        Covers.pop_back();
-    }
-    for (std::size_t i = 0; i < wanted.size(); ++i) {
-        if (i == Covers.size()) {
-            TCoverForm* cover = nullptr;
-            Application->CreateForm(cover);
-            Covers.push_back(cover);
+    // A cover already in place stays; every other place gets a new cover, made where it
+    // belongs, before the covers no longer wanted go. A cover is never moved: a window moved
+    // onto a monitor of another resolution would be resized for it by the system.
+    std::vector<TCoverForm*> old = std::move(Covers);
+    Covers.clear();
+    for (const TRect& r : wanted) {
+        const auto same = std::find_if(old.begin(), old.end(), [&](const TCoverForm* cover) {
+            return cover != nullptr && cover->Left() == r.Left && cover->Top() == r.Top &&
+                   cover->Width() == r.Right - r.Left && cover->Height() == r.Bottom - r.Top;
+        });
+        if (same != old.end()) {
+            Covers.push_back(*same);
+            *same = nullptr;
+            continue;
         }
-        const TRect& r = wanted[i];
-        Covers[i]->SetBounds(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
-        Covers[i]->Show();
+        TCoverForm* cover = nullptr;
+        Application->CreateForm(cover);
+        cover->SetBounds(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
+        cover->Show();
+        Covers.push_back(cover);
+    }
+    for (TCoverForm*& cover : old) {
+        if (cover != nullptr)
+            Application->FreeForm(cover);
     }
 }
 

@@ -228,6 +228,37 @@ TEST_F(Covers, FollowTheMonitorsWhenTheDisplayChangesAndTheShowGoesOn) {
     }
 }
 
+TEST_F(Covers, AreNeverMovedAWindowStaysWhereItsMonitorStays) {
+    const sim::MonitorConfig left{Rect(-800, 0, 0, 600), {}, 96};
+    const sim::MonitorConfig right{Rect(1024, 0, 1664, 480), {}, 96};
+    const sim::MonitorConfig below{Rect(0, 768, 1024, 1536), {}, 144};
+    StartShowOn({"left and right", 96, {left, right}});
+    std::vector<sim::WindowInfo> before;
+    std::vector<sim::WindowInfo> after;
+    bool rightOneGone = false;
+    std::vector<std::string> problems{"not looked at"};
+    machine.At(1000, [&] {
+        before = CoverWindows();
+        machine.SetOtherMonitors({below, left});  // the right one goes, one comes below
+    });
+    EXPECT_EQ(RunShowAndInspect(2000,
+                                [&] {
+                                    problems = CoverProblems({below, left});
+                                    after = CoverWindows();
+                                    rightOneGone = before.size() == 2 &&
+                                                   !machine.Window(before[1].handle).has_value();
+                                }),
+              0);
+    EXPECT_TRUE(problems.empty()) << testing::PrintToString(problems);
+    ASSERT_EQ(before.size(), 2u);
+    ASSERT_EQ(after.size(), 2u);
+    EXPECT_EQ(before[0].rect, left.bounds);  // covers are made in the order of the monitors
+    EXPECT_EQ(before[1].rect, right.bounds);
+    EXPECT_EQ(after[0].handle, before[0].handle);  // the left one is still the same window
+    EXPECT_EQ(after[1].rect, below.bounds);        // made anew, not moved
+    EXPECT_TRUE(rightOneGone);
+}
+
 struct EndCase {
     const char* what;
     std::function<void(sim::Machine&)> prepare;
