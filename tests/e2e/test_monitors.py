@@ -1,7 +1,7 @@
 """Several monitors: Xephyr's Xinerama heads, which Wine turns into Windows monitors. The show
 puts its picture on the primary monitor as with one monitor and covers the others in black, with
-the pointer hidden; a sideways move or a click on another monitor ends it with exit code 0, and
-no window of the program is left. Before the show, each other monitor shows a window of another
+the pointer hidden; a sideways move or a click on another monitor ends it with exit code 0, keys
+still reach it after a click there, and no window of the program is left. Before the show, each other monitor shows a window of another
 program (a white xlogo on a red background), which the covers must hide."""
 
 import subprocess
@@ -18,9 +18,9 @@ from harness.layout import picture_rect
 HEADS = [(800, 0, 1024, 768), (0, 84, 800, 600), (1824, 0, 640, 480)]
 SCALING = 50  # the picture at (256, 154) to (768, 538) on the primary, black around it
 
-# (scenario, pointer at the start in Windows' coordinates, steps); a step is an input and whether
-# the show ends after it. The first position the show sees is where the pointer is after the
-# first step.
+# (scenario, pointer at the start in Windows' coordinates, placed before the show starts, steps);
+# a step is an input and whether the show ends after it. A first move straight down gives the
+# show its first position wherever the pointer was.
 SCENARIOS = [
     ("a move on the monitor left of the primary", (-400, 300), [
         (("move", -400, 320), False),  # straight down: the first position seen
@@ -30,6 +30,10 @@ SCENARIOS = [
         (("move", 1300, 240), False),
         (("click", 3), False),
         (("click", 1), True)]),
+    # A click on another monitor leaves the keyboard with the show.
+    ("a key after a click on the monitor left of the primary", (-600, 500), [
+        (("click", 3), False),
+        (("key", "a"), True)]),
 ]
 
 
@@ -86,8 +90,10 @@ class MonitorsTest(E2ETestCase):
             x, y = args
             at = self.x.to_x(Rect(x, y, x + 1, y + 1))
             self.x.move_mouse(at.left, at.top)
-        else:
+        elif kind == "click":
             self.x.click(*args)
+        else:
+            self.x.key(*args)
 
     def test_the_show_covers_every_monitor_and_input_on_any_ends_it(self):
         for scenario, start, steps in SCENARIOS:
