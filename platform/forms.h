@@ -12,6 +12,7 @@
 enum class TBorderStyle { bsNone, bsSingle, bsSizeable };
 enum class TWindowState { wsNormal, wsMaximized };
 enum class TPosition { poDesigned, poScreenCenter };
+enum class TFormStyle { fsNormal, fsStayOnTop };
 
 /// A top-level window. A form's constructor is its description: it sets the
 /// properties, adds the controls and binds the event handlers; sizes and
@@ -29,6 +30,11 @@ public:
     TBorderStyle BorderStyle = TBorderStyle::bsSizeable;
     TWindowState WindowState = TWindowState::wsNormal;
     TPosition Position = TPosition::poDesigned;
+    /// fsStayOnTop: the window stays above every window that is not itself on top.
+    TFormStyle FormStyle = TFormStyle::fsNormal;
+    /// False: showing or clicking the window never makes it the active window, so the keyboard
+    /// focus stays where it was.
+    bool Activates = true;
     TFont Font;
     bool Visible = false;  // shown when made
     int DesignPixelsPerInch = 96;
@@ -55,6 +61,8 @@ public:
     void SetHeight(int Value);
     void SetClientWidth(int Value);
     void SetClientHeight(int Value);
+    /// Place and outer size at once: one move of the window.
+    void SetBounds(int ALeft, int ATop, int AWidth, int AHeight);
     TColor Color() const { return color_; }
     /// The background colour; the form repaints.
     void SetColor(TColor Value);
@@ -222,9 +230,18 @@ public:
     void ShowException(const Exception& Error);
     /// Hides and destroys the forms, the last made first, each after its OnDestroy.
     void DestroyForms();
+    /// Hides and destroys one form the application owns, after its OnDestroy; Reference is
+    /// cleared. Not for the main form, nor for a form whose own handler is running.
+    template <class F>
+    void FreeForm(F*& Reference) {
+        TForm* form = Reference;
+        Reference = nullptr;
+        DestroyForm(form);
+    }
 
 private:
     void AdoptForm(std::unique_ptr<TForm> Form);
+    void DestroyForm(TForm* Form);
     std::vector<std::unique_ptr<TForm>> forms_;
     TForm* mainForm_ = nullptr;
     TForm* activeForm_ = nullptr;
@@ -234,7 +251,16 @@ private:
 /// The one application object.
 extern TApplication* Application;
 
-/// The primary screen.
+/// One monitor of the desktop, in the program's pixels (physical pixels: the program is per-monitor
+/// DPI aware), in the screen coordinates where the primary monitor's top-left corner is 0, 0.
+struct TMonitor {
+    TRect BoundsRect;    // the whole monitor
+    TRect WorkareaRect;  // without the task bar and other docked bars
+    bool Primary = false;
+    int PixelsPerInch = 96;
+};
+
+/// The primary screen, and the monitors of the desktop.
 class TScreen : public TObject {
 public:
     /// Width of the primary screen in pixels, asked of the system at each call. (Under Wine
@@ -245,6 +271,11 @@ public:
     int Height() const;
     /// The screen's resolution in pixels per inch.
     int PixelsPerInch() const;
+    /// Every monitor of the desktop, the primary among them, asked of the system at each call
+    /// (the order is the system's).
+    std::vector<TMonitor> Monitors() const;
+    /// The smallest rectangle that holds every monitor (the virtual screen).
+    TRect DesktopRect() const;
 };
 
 /// The one screen object.

@@ -1,10 +1,12 @@
 // Ending the show: a click, a key or a sideways movement of the mouse asks
 // the application to end; the system's command to start the screen saver is
-// swallowed; a close request gives back what set-up took.
+// swallowed; a close request gives back what set-up took. A display change
+// lays the covers out again.
 #include <cstdlib>
 
 #include "platform/forms.h"
 #include "platform/winapi.h"
+#include "saver/covers.h"
 #include "saver/form1.h"
 #include "saver/saver_state.h"
 
@@ -32,6 +34,8 @@ void TForm1::Dispatch(TMessage& Message) {
         HandleSysCommand(Message);
     } else {
         TForm::Dispatch(Message);
+        if (Message.Msg == WM_DISPLAYCHANGE && SetUpStarted)
+            LayOutCovers();
     }
 }
 

@@ -33,6 +33,8 @@ std::unique_ptr<TPicture> NextPicture;
 bool MouseSeen = false;
 std::int32_t MouseStartX = 0;
 
+std::vector<TCoverForm*> Covers;
+
 bool SetUpStarted = false;
 bool ShowPrepared = false;
 bool CursorHidden = false;
@@ -52,6 +54,7 @@ void ResetState() {
     NextPicture.reset();
     MouseSeen = false;
     MouseStartX = 0;
+    Covers.clear();
     SetUpStarted = ShowPrepared = CursorHidden = false;
     Form1 = nullptr;
 }

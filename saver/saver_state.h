@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "platform/extended.h"
 #include "platform/graphics.h"
@@ -12,6 +13,8 @@
 #include "platform/types.h"
 
 namespace saver {
+
+class TCoverForm;
 
 constexpr int BlockCount = 49152;  // 256 columns by 192 rows of 4 by 4 pixel blocks
 
@@ -47,6 +50,9 @@ extern std::unique_ptr<TPicture> NextPicture;
 // The ending.
 extern bool MouseSeen;
 extern std::int32_t MouseStartX;
+
+// The covers over the monitors beside the primary one, owned by the application (covers.cpp).
+extern std::vector<TCoverForm*> Covers;
 
 // Set-up runs once per show; the cycle runs only once set-up has made
 // everything it uses (a failed settings read stops set-up half-way).

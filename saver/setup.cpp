@@ -1,8 +1,9 @@
-// The show's set-up, when the window becomes active: pointer, window,
-// strides, settings, timer interval, first picture, desktop canvas and the
-// dissolve's block order and objects.
+// The show's set-up, when the window becomes active: pointer, window, the
+// covers beside the primary monitor, strides, settings, timer interval, first picture, desktop
+// canvas and the dissolve's block order and objects.
 #include "platform/forms.h"
 #include "platform/winapi.h"
+#include "saver/covers.h"
 #include "saver/form1.h"
 #include "saver/saver_state.h"
 
@@ -31,6 +32,7 @@ void TForm1::FormActivate(TObject* /*Sender*/) {
     SetColor(clBlack);
     SetWidth(Screen->Width());
     SetHeight(Screen->Height());
+    LayOutCovers();
     PictureNumber = 1;
     RayStep = RayStepFor(Screen->Width());
     CellSize = CellSizeFor(Screen->Width());

@@ -2,6 +2,7 @@
 // exception handler.
 #include "platform/common/backend.h"
 #include "platform/common/entry.h"
+#include "platform/common/form_backend.h"
 #include "platform/common/stretch.h"
 #include "platform/forms.h"
 #include "platform/system.h"
@@ -79,17 +80,41 @@ void TApplication::ShowException(const Exception& Error) {
     backend::ShowStopMessageBox(WithFullStop(Error.Message), Title());
 }
 
+namespace {
+
+/// Hides and destroys a form that no longer belongs to the application, after its OnDestroy.
+void Dispose(TForm& form) {
+    form.Hide();
+    if (form.OnDestroy)
+        Application->CallHandler([&] { form.OnDestroy(&form); });
+    FormBackend::DestroyHandle(form);
+}
+
+}  // namespace
+
 void TApplication::DestroyForms() {
     while (!forms_.empty()) {
         std::unique_ptr<TForm> form = std::move(forms_.back());
         forms_.pop_back();
-        form->Hide();
-        if (form->OnDestroy)
-            CallHandler([&] { form->OnDestroy(form.get()); });
-        form->DestroyHandle();
+        Dispose(*form);
         if (activeForm_ == form.get())
             activeForm_ = nullptr;
         if (mainForm_ == form.get())
             mainForm_ = nullptr;
+    }
+}
+
+void TApplication::DestroyForm(TForm* Form) {
+    for (auto it = forms_.begin(); it != forms_.end(); ++it) {
+        if (it->get() != Form)
+            continue;
+        std::unique_ptr<TForm> form = std::move(*it);
+        forms_.erase(it);
+        Dispose(*form);
+        if (activeForm_ == Form)
+            activeForm_ = nullptr;
+        if (mainForm_ == Form)
+            mainForm_ = nullptr;
+        return;
     }
 }

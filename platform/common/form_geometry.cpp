@@ -67,3 +67,14 @@ void TForm::WindowPlaced(const TRect& Outer, int ClientWidth, int ClientHeight) 
     clientWidth_ = ClientWidth;
     clientHeight_ = ClientHeight;
 }
+
+void TForm::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
+    left_ = ALeft;
+    top_ = ATop;
+    width_ = AWidth;
+    height_ = AHeight;
+    widthFromClient_ = heightFromClient_ = false;
+    clientWidth_ = std::max(0, AWidth - FrameWidth());
+    clientHeight_ = std::max(0, AHeight - FrameHeight());
+    PlaceWindow();
+}

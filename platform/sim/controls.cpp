@@ -35,11 +35,7 @@ void PaintChildClipped(const WindowState& child, const TRect& screenClip) {
     if (parent == nullptr)
         return;
     const TRect rect = WindowScreenRect(child);
-    Surface surface;
-    surface.buffer = &State().framebuffer;
-    surface.clip = Intersect(Intersect(screenClip, rect), parent->client);
-    surface.clip = Intersect(surface.clip,
-                             Rect(0, 0, State().framebuffer.width, State().framebuffer.height));
+    const Surface surface = ScreenSurface(Intersect(Intersect(screenClip, rect), parent->client));
     if (!surface.Usable())
         return;
     const int fontHeight = child.control->Font.Height;

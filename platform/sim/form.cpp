@@ -110,8 +110,8 @@ HWND TForm::Handle() {
         return native_->window;
     const bool framed = BorderStyle != TBorderStyle::bsNone;
     SettleSizes();
-    const int screenWidth = State().framebuffer.width;
-    const int screenHeight = State().framebuffer.height;
+    const int screenWidth = sim::PrimaryRect().Right;
+    const int screenHeight = sim::PrimaryRect().Bottom;
     if (Position == TPosition::poScreenCenter) {
         left_ = (screenWidth - width_) / 2;
         top_ = (screenHeight - height_) / 2;
@@ -132,6 +132,7 @@ HWND TForm::Handle() {
     window.client = client;
     window.framed = framed;
     window.maximized = maximized;
+    window.topmost = FormStyle == TFormStyle::fsStayOnTop;
     window.text = Caption;
     native_->window = sim::AddWindow(window);
 
@@ -201,7 +202,7 @@ void TForm::Show() {
     if (state == nullptr || state->visible)
         return;
     sim::SetWindowVisible(window, true);
-    if (!State().otherApplicationActive)
+    if (Activates && !State().otherApplicationActive)
         sim::Activate(window);
 }
 
@@ -346,7 +347,7 @@ void TForm::DefaultHandler(TMessage& Message) {
             if (!window->maximized)
                 return;
             const int b = window->framed ? sim::kBorderThickness : 0;
-            newPlace = Rect(-b, -b, State().framebuffer.width + b, State().framebuffer.height + b);
+            newPlace = Rect(-b, -b, sim::PrimaryRect().Right + b, sim::PrimaryRect().Bottom + b);
             break;
         }
         default:

@@ -96,7 +96,7 @@ void Machine::Reset(const MachineConfig& config) {
     g_nextHandle = 0;  // handles repeat from one fresh machine to the next
     auto& s = *state_;
     s.config = config;
-    s.framebuffer.Reset(config.screenWidth, config.screenHeight, kDesktopColour);
+    LayOutMonitors(config.screenWidth, config.screenHeight, config.otherMonitors);
 
     WindowState desktop;
     desktop.kind = WindowKind::Desktop;

@@ -21,11 +21,21 @@ class TForm;
 
 namespace sim {
 
+/// A monitor beside the primary one, in screen coordinates (the primary's top-left corner is
+/// 0, 0) and physical pixels.
+struct MonitorConfig {
+    TRect bounds;
+    TRect workArea;  // empty: the whole monitor
+    int pixelsPerInch = 96;
+};
+
 /// How a fresh machine looks.
 struct MachineConfig {
     int screenWidth = 1024;
     int screenHeight = 768;
     int pixelsPerInch = 96;
+    /// The monitors beside the primary one (none: one monitor, the screen).
+    std::vector<MonitorConfig> otherMonitors;
     std::string exePath = "C:\\Windows\\quorlix1.scr";
     std::string commandLine = "quorlix1.scr /s";
     std::string currentDirectory = "C:\\Saver";
@@ -345,9 +355,15 @@ public:
 
     // --- Screen ---
     /// Changes the primary screen's size now: the screen shows the desktop again, maximised
-    /// windows follow the new size, every window is repainted.
+    /// windows follow the new size, every window is repainted, every form gets WM_DISPLAYCHANGE.
     void SetScreenSize(int width, int height);
-    std::uint32_t Pixel(int x, int y) const;  // 0x00RRGGBB; 0 outside the screen
+    /// Changes the monitors beside the primary one now (plugged in, out or moved), as
+    /// SetScreenSize changes the primary.
+    void SetOtherMonitors(const std::vector<MonitorConfig>& monitors);
+    /// The smallest rectangle that holds every monitor: the screen's pixels that Pixel reads.
+    TRect DesktopRect() const;
+    /// Screen coordinates; 0x00RRGGBB; 0 outside every monitor's rectangle's hull (DesktopRect).
+    std::uint32_t Pixel(int x, int y) const;
     void SetPixel(int x, int y, std::uint32_t colour);
     /// Fills a rectangle of the screen, as another program drawing on the desktop would.
     void FillScreen(const TRect& area, std::uint32_t colour);

@@ -1,5 +1,7 @@
-// The primary screen of the simulated machine: its size, resolution and
-// framebuffer, and TScreen over them.
+// The screen of the simulated machine: its monitors (the primary at 0, 0, the
+// others anywhere around it, each with its own resolution), the framebuffer
+// that holds them all, and TScreen over them. Monitors may leave gaps in
+// their hull; the framebuffer keeps pixels there that no one sees.
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -7,24 +9,66 @@
 #include "platform/sim/state.h"
 
 int TScreen::Width() const {
-    return sim::State().framebuffer.width;
+    return sim::PrimaryRect().Right;
 }
 
 int TScreen::Height() const {
-    return sim::State().framebuffer.height;
+    return sim::PrimaryRect().Bottom;
 }
 
 int TScreen::PixelsPerInch() const {
     return sim::State().config.pixelsPerInch;
 }
 
+std::vector<TMonitor> TScreen::Monitors() const {
+    return sim::State().monitors;
+}
+
+TRect TScreen::DesktopRect() const {
+    return sim::State().desktopRect;
+}
+
 namespace sim {
 
-void Machine::SetScreenSize(int width, int height) {
-    auto& s = *state_;
-    s.framebuffer.Reset(width, height, kDesktopColour);
+TRect PrimaryRect() {
+    return State().monitors.front().BoundsRect;
+}
+
+void LayOutMonitors(int primaryWidth, int primaryHeight, const std::vector<MonitorConfig>& others) {
+    auto& s = State();
+    s.monitors.clear();
+    const TRect primary = Rect(0, 0, std::max(0, primaryWidth), std::max(0, primaryHeight));
+    s.monitors.push_back(TMonitor{primary, primary, true, s.config.pixelsPerInch});
+    s.desktopRect = primary;
+    for (const MonitorConfig& other : others) {
+        const TRect work = IsEmpty(other.workArea) ? other.bounds : other.workArea;
+        s.monitors.push_back(TMonitor{other.bounds, work, false, other.pixelsPerInch});
+        s.desktopRect = Union(s.desktopRect, other.bounds);
+    }
+    s.otherMonitors = others;
+    s.framebuffer.Reset(s.desktopRect.Right - s.desktopRect.Left,
+                        s.desktopRect.Bottom - s.desktopRect.Top, kDesktopColour);
+}
+
+Surface ScreenSurface(const TRect& screenArea) {
+    auto& s = State();
+    Surface surface;
+    surface.buffer = &s.framebuffer;
+    surface.originX = -s.desktopRect.Left;
+    surface.originY = -s.desktopRect.Top;
+    surface.clip = Intersect(screenArea, s.desktopRect);
+    return surface;
+}
+
+namespace {
+
+/// The monitors change: every shown window draws again on the new screen, maximised forms
+/// take the new primary size with WM_DISPLAYCHANGE, which every form gets.
+void DisplayChanged(int width, int height, const std::vector<MonitorConfig>& others) {
+    auto& s = State();
+    LayOutMonitors(width, height, others);
     if (WindowState* desktop = FindWindowState(s.desktop)) {
-        desktop->rect = Rect(0, 0, width, height);
+        desktop->rect = PrimaryRect();
         desktop->client = desktop->rect;
     }
     std::vector<WindowState*> shown;
@@ -35,13 +79,10 @@ void Machine::SetScreenSize(int width, int height) {
         }
     }
     std::sort(shown.begin(), shown.end(),
-              [](const WindowState* a, const WindowState* b) { return a->z < b->z; });
+              [](const WindowState* a, const WindowState* b) { return IsAbove(*b, *a); });
     for (WindowState* window : shown) {
         if (window->kind == WindowKind::Host) {
-            Surface surface;
-            surface.buffer = &s.framebuffer;
-            surface.clip = Intersect(window->rect, Rect(0, 0, width, height));
-            FillArea(surface, window->rect, window->fill);
+            FillArea(ScreenSurface(window->rect), window->rect, window->fill);
             continue;
         }
         DrawFrame(*window);
@@ -61,25 +102,36 @@ void Machine::SetScreenSize(int width, int height) {
     }
 }
 
+}  // namespace
+
+void Machine::SetScreenSize(int width, int height) {
+    DisplayChanged(width, height, std::vector<MonitorConfig>(state_->otherMonitors));
+}
+
+void Machine::SetOtherMonitors(const std::vector<MonitorConfig>& monitors) {
+    DisplayChanged(PrimaryRect().Right, PrimaryRect().Bottom, monitors);
+}
+
+TRect Machine::DesktopRect() const {
+    return state_->desktopRect;
+}
+
 std::uint32_t Machine::Pixel(int x, int y) const {
-    const PixelBuffer& screen = state_->framebuffer;
-    if (x < 0 || y < 0 || x >= screen.width || y >= screen.height)
+    const TRect& desktop = state_->desktopRect;
+    if (!Contains(desktop, x, y))
         return 0;
-    return screen.Row(y)[x];
+    return state_->framebuffer.Row(y - desktop.Top)[x - desktop.Left];
 }
 
 void Machine::SetPixel(int x, int y, std::uint32_t colour) {
-    PixelBuffer& screen = state_->framebuffer;
-    if (x < 0 || y < 0 || x >= screen.width || y >= screen.height)
+    const TRect& desktop = state_->desktopRect;
+    if (!Contains(desktop, x, y))
         return;
-    screen.Row(y)[x] = colour;
+    state_->framebuffer.Row(y - desktop.Top)[x - desktop.Left] = colour;
 }
 
 void Machine::FillScreen(const TRect& area, std::uint32_t colour) {
-    Surface surface;
-    surface.buffer = &state_->framebuffer;
-    surface.clip = Rect(0, 0, state_->framebuffer.width, state_->framebuffer.height);
-    FillArea(surface, area, colour);
+    FillArea(ScreenSurface(area), area, colour);
 }
 
 bool Machine::SaveScreen(const std::string& path) const {

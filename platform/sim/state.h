@@ -52,7 +52,8 @@ struct WindowState {
     bool visible = false;
     bool framed = false;
     bool maximized = false;
-    std::string text;  // caption or edit text
+    bool topmost = false;  // stays above the windows that are not
+    std::string text;      // caption or edit text
     std::uint32_t fill = kHostColour;
     bool hasInvalid = false;
     TRect invalid;  // client coordinates
@@ -145,6 +146,11 @@ struct Machine::State {
     MachineConfig config;
     std::unique_ptr<TApplication> application;
     std::unique_ptr<TScreen> screen;
+    // The monitors, the primary first, and the framebuffer that holds their hull: the screen
+    // point (x, y) is the framebuffer's pixel (x - desktopRect.Left, y - desktopRect.Top).
+    std::vector<TMonitor> monitors;
+    std::vector<MonitorConfig> otherMonitors;  // as last laid out
+    TRect desktopRect;
     PixelBuffer framebuffer;
 
     // Clock and run.
@@ -256,8 +262,19 @@ TRect DrawTextBoxes(const Surface& surface, int x, int y, const std::string& tex
 int TextCellWidth(int fontHeight);
 int TextCellHeight(int fontHeight);
 
+// --- Screen (screen.cpp) ---
+/// The primary monitor's rectangle: 0, 0 to its size.
+TRect PrimaryRect();
+/// Lays the monitors out anew (the primary at 0, 0 with this size) and fills the whole
+/// framebuffer with the desktop colour; shows no window.
+void LayOutMonitors(int primaryWidth, int primaryHeight, const std::vector<MonitorConfig>& others);
+/// A surface over the framebuffer in screen coordinates, clipped to area and the screen.
+Surface ScreenSurface(const TRect& screenArea);
+
 // --- Windows (windows.cpp) ---
 WindowState* FindWindowState(HWND window);
+/// True when a is above b: a window on top is above every other, else the later raised.
+bool IsAbove(const WindowState& a, const WindowState& b);
 HWND AddWindow(WindowState window);
 /// Windows loads the DLL by name for the program (once per process), searching the folders that
 /// SetDefaultDllDirectories left; recorded in libraryLoads.

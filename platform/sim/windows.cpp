@@ -21,18 +21,16 @@ std::uintptr_t Key(const void* handle) {
 }
 
 TRect ScreenRect() {
-    const auto& s = State();
-    return Rect(0, 0, s.framebuffer.width, s.framebuffer.height);
-}
-
-Surface ScreenSurface(const TRect& screenArea) {
-    Surface surface;
-    surface.buffer = &State().framebuffer;
-    surface.clip = Intersect(screenArea, ScreenRect());
-    return surface;
+    return State().desktopRect;
 }
 
 }  // namespace
+
+bool IsAbove(const WindowState& a, const WindowState& b) {
+    if (a.topmost != b.topmost)
+        return a.topmost;
+    return a.z > b.z;
+}
 
 WindowState* FindWindowState(HWND window) {
     if (window == nullptr)
@@ -129,7 +127,7 @@ void Expose(const TRect& screenArea) {
         below.push_back(&window);
     }
     std::sort(below.begin(), below.end(),
-              [](const WindowState* a, const WindowState* b) { return a->z < b->z; });
+              [](const WindowState* a, const WindowState* b) { return IsAbove(*b, *a); });
     for (WindowState* window : below) {
         if (window->kind == WindowKind::Host) {
             FillArea(ScreenSurface(area), Intersect(window->rect, area), window->fill);
@@ -240,7 +238,7 @@ HWND WindowAt(int x, int y) {
             continue;
         if (!window.visible || !Contains(window.rect, x, y))
             continue;
-        if (top == nullptr || window.z > top->z)
+        if (top == nullptr || IsAbove(window, *top))
             top = &window;
     }
     if (top == nullptr)
@@ -333,8 +331,8 @@ Surface SurfaceOf(HDC handle) {
             const TRect area = dc->kind == DcKind::Client ? ClientScreenRect(*window)
                                                           : WindowScreenRect(*window);
             surface = ScreenSurface(area);
-            surface.originX = area.Left;
-            surface.originY = area.Top;
+            surface.originX += area.Left;
+            surface.originY += area.Top;
             surface.clip = Offset(surface.clip, -area.Left, -area.Top);
             break;
         }

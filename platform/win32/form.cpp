@@ -23,11 +23,20 @@ DWORD StyleFor(TBorderStyle style) {
     return WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
 }
 
-constexpr DWORD kExStyle = 0;
+/// On top, and never activated: no task-bar button either (a tool window), since the
+/// window is no place to switch to.
+DWORD ExStyleFor(const TForm& form) {
+    DWORD exStyle = 0;
+    if (form.FormStyle == TFormStyle::fsStayOnTop)
+        exStyle |= WS_EX_TOPMOST;
+    if (!form.Activates)
+        exStyle |= WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW;
+    return exStyle;
+}
 
 /// The frame's width and height around the client area: from the live window when
 /// there is one, otherwise from the style at the resolution the window will have.
-SIZE FrameSize(HWND window, TBorderStyle borderStyle) {
+SIZE FrameSize(HWND window, TBorderStyle borderStyle, DWORD exStyle) {
     if (window != nullptr) {
         RECT outer;
         RECT client;
@@ -37,7 +46,7 @@ SIZE FrameSize(HWND window, TBorderStyle borderStyle) {
                     (outer.bottom - outer.top) - client.bottom};
     }
     RECT rect = {0, 0, 100, 100};
-    win32::AdjustForFrame(rect, StyleFor(borderStyle), kExStyle, win32::SystemDpi());
+    win32::AdjustForFrame(rect, StyleFor(borderStyle), exStyle, win32::SystemDpi());
     return SIZE{(rect.right - rect.left) - 100, (rect.bottom - rect.top) - 100};
 }
 
@@ -71,11 +80,11 @@ TForm::~TForm() {
 }
 
 int TForm::FrameWidth() const {
-    return FrameSize(native_->window, BorderStyle).cx;
+    return FrameSize(native_->window, BorderStyle, ExStyleFor(*this)).cx;
 }
 
 int TForm::FrameHeight() const {
-    return FrameSize(native_->window, BorderStyle).cy;
+    return FrameSize(native_->window, BorderStyle, ExStyleFor(*this)).cy;
 }
 
 void TForm::PlaceWindow() {
@@ -98,7 +107,7 @@ HWND TForm::Handle() {
 
     // The outer size from whichever of outer and client size the description gave last.
     SettleSizes();
-    const SIZE frame = FrameSize(nullptr, BorderStyle);
+    const SIZE frame = FrameSize(nullptr, BorderStyle, ExStyleFor(*this));
     const int width = width_;
     const int height = height_;
     // A centred form is made where it will be shown: Wine on X without a window manager has
@@ -108,7 +117,7 @@ HWND TForm::Handle() {
         top_ = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
     }
     win32::FormCreation creation{this, native_.get()};
-    HWND window = CreateWindowExA(kExStyle, win32::FormWindowClass(), Caption.c_str(),
+    HWND window = CreateWindowExA(ExStyleFor(*this), win32::FormWindowClass(), Caption.c_str(),
                                   StyleFor(BorderStyle), left_, top_, width, height, nullptr,
                                   nullptr, HInstance, &creation);
     if (window == nullptr)
@@ -117,7 +126,7 @@ HWND TForm::Handle() {
 
     // The frame may differ from the computed one (the window's own resolution, the
     // system's metrics): make the client size the one asked for.
-    const SIZE actualFrame = FrameSize(window, BorderStyle);
+    const SIZE actualFrame = FrameSize(window, BorderStyle, ExStyleFor(*this));
     if ((widthFromClient_ && actualFrame.cx != frame.cx) ||
         (heightFromClient_ && actualFrame.cy != frame.cy)) {
         SizeWindowTo(window, widthFromClient_ ? clientWidth_ + actualFrame.cx : width,
@@ -159,7 +168,8 @@ void TForm::Show() {
     HWND window = Handle();
     Visible = true;
     if (IsWindowVisible(window)) {
-        SetForegroundWindow(window);
+        if (Activates)
+            SetForegroundWindow(window);
         return;
     }
     if (!native_->shown) {
@@ -182,7 +192,12 @@ void TForm::Show() {
         SetWindowPos(window, nullptr, 0, 0, GetSystemMetrics(SM_CXSCREEN),
                      GetSystemMetrics(SM_CYSCREEN), SWP_NOZORDER | SWP_NOACTIVATE);
     }
-    ShowWindow(window, WindowState == TWindowState::wsMaximized ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL);
+    if (!Activates) {
+        ShowWindow(window, SW_SHOWNOACTIVATE);
+    } else {
+        ShowWindow(window,
+                   WindowState == TWindowState::wsMaximized ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL);
+    }
     // The activation gives the focus to focusedChild; make sure when the system did not activate.
     if (GetActiveWindow() == window && native_->focusedChild != nullptr &&
         GetFocus() != native_->focusedChild) {

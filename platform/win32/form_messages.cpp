@@ -1,9 +1,10 @@
 // TForm::DefaultHandler: the standard handling of a form window's messages.
-// Painting, activation and focus, closing, pointer input (moves and left-button
-// clicks), keys (system keys included), commands from child buttons, colours
-// of edit boxes, the size limits of a borderless maximised form, a move onto a
-// monitor of another resolution; everything else goes to DefWindowProc. What
-// the events do is the common code's.
+// Painting, activation and focus (none by a click where the form says so),
+// closing, pointer input (moves and left-button clicks), keys (system keys
+// included), commands from child buttons, colours of edit boxes, the size
+// limits of a borderless maximised form, a move onto a monitor of another
+// resolution; everything else goes to DefWindowProc. What the events do is the
+// common code's.
 #include <algorithm>
 
 #include "platform/win32/native.h"
@@ -67,6 +68,14 @@ void TForm::DefaultHandler(TMessage& Message) {
 
         case WM_CLOSE:
             Close();
+            return;
+        case WM_MOUSEACTIVATE:
+            // A window that never activates keeps the active window and its focus on a click.
+            if (!Activates) {
+                Message.Result = MA_NOACTIVATE;
+                return;
+            }
+            passOn();
             return;
 
         case WM_MOUSEMOVE:

@@ -173,6 +173,8 @@ SIZE TextExtent(HDC dc, const TFont& font, const String& text);
 int SystemDpi();
 /// The outer rectangle for a client rectangle, at the given resolution.
 void AdjustForFrame(RECT& rect, DWORD style, DWORD exStyle, int dpi);
+/// shcore's GetDpiForMonitor, loaded at the first call (on_demand.cpp); E_NOTIMPL without it.
+HRESULT GetDpiForMonitor(HMONITOR monitor, int type, UINT* dpiX, UINT* dpiY);
 
 }  // namespace win32
 

@@ -2,7 +2,8 @@
 // and the restriction of every later load by name to the system folder.
 // A process loads every DLL it imports before its first line runs: shell32
 // (with shlwapi, shcore, ole32, combase and rpcrt4 behind it) serves only the
-// installer's request for administrator rights, winmm (with msacm32) only the
+// installer's request for administrator rights, shcore alone only the list of
+// monitors of a desktop with more than one, winmm (with msacm32) only the
 // show's transitions and comctl32 (with its theming) only the windows with
 // controls, yet each would delay every start, the show's first picture
 // included. All three come from the system folder alone (comctl32's version 6
@@ -79,6 +80,12 @@ BOOL win32_on_demand::ShellExecuteExA(SHELLEXECUTEINFOA* info) {
     if (function == nullptr)
         return FALSE;  // the loader's error stays in GetLastError
     return function(info);
+}
+
+HRESULT win32::GetDpiForMonitor(HMONITOR monitor, int type, UINT* dpiX, UINT* dpiY) {
+    using Function = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
+    static const Function function = SystemFunction<Function>("shcore.dll", "GetDpiForMonitor");
+    return function != nullptr ? function(monitor, type, dpiX, dpiY) : E_NOTIMPL;
 }
 
 const win32::CommonControls& win32::LoadedCommonControls() {

@@ -2,8 +2,10 @@
 // again once it is a few milliseconds old, and at once after a form window
 // hears of a display change: under Wine every query of the screen's size is a
 // round trip to the wine server (about 0.1 ms), and the wipes ask for the size
-// for every segment they draw, thousands of times a second. No other
-// monitors, no work area.
+// for every segment they draw, thousands of times a second. The monitors are
+// asked of the system at each call, in the process's physical pixels (it is
+// per-monitor DPI aware); each monitor's resolution comes from shcore, loaded
+// when first asked (systems before Windows 8.1 answer with the system's).
 #include "platform/win32/native.h"
 
 namespace {
@@ -52,4 +54,45 @@ int TScreen::Height() const {
 
 int TScreen::PixelsPerInch() const {
     return win32::SystemDpi();
+}
+
+namespace {
+
+int MonitorDpi(HMONITOR monitor) {
+    UINT dpiX = 0;
+    UINT dpiY = 0;
+    if (win32::GetDpiForMonitor(monitor, 0 /* MDT_EFFECTIVE_DPI */, &dpiX, &dpiY) == S_OK &&
+        dpiY > 0)
+        return static_cast<int>(dpiY);
+    return win32::SystemDpi();
+}
+
+TRect FromRECT(const RECT& rect) {
+    return Rect(rect.left, rect.top, rect.right, rect.bottom);
+}
+
+BOOL CALLBACK AddMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM list) {
+    MONITORINFO info = {};
+    info.cbSize = sizeof info;
+    if (GetMonitorInfoA(monitor, &info)) {
+        reinterpret_cast<std::vector<TMonitor>*>(list)->push_back(
+                TMonitor{FromRECT(info.rcMonitor), FromRECT(info.rcWork),
+                         (info.dwFlags & MONITORINFOF_PRIMARY) != 0, MonitorDpi(monitor)});
+    }
+    return TRUE;
+}
+
+}  // namespace
+
+std::vector<TMonitor> TScreen::Monitors() const {
+    std::vector<TMonitor> monitors;
+    EnumDisplayMonitors(nullptr, nullptr, AddMonitor, reinterpret_cast<LPARAM>(&monitors));
+    return monitors;
+}
+
+TRect TScreen::DesktopRect() const {
+    const int left = GetSystemMetrics(SM_XVIRTUALSCREEN);
+    const int top = GetSystemMetrics(SM_YVIRTUALSCREEN);
+    return Rect(left, top, left + GetSystemMetrics(SM_CXVIRTUALSCREEN),
+                top + GetSystemMetrics(SM_CYVIRTUALSCREEN));
 }

@@ -16,7 +16,7 @@ Prints what it read of each file; exits 1 when a check fails."""
 import sys
 
 import pe_file
-from pe_file import PeFile
+from pe_file import PeFile, check_files
 
 # The Known DLLs of Windows 10 and 11 (HKLM\SYSTEM\CurrentControlSet\Control\Session
 # Manager\KnownDLLs) that a program of ours may import, and ntdll, which every process has loaded
@@ -84,19 +84,7 @@ def main(arguments):
             build_folders.append(arguments.pop(0).rstrip("/"))
         else:
             paths.append(argument)
-    if not paths:
-        print(__doc__)
-        return 2
-    failed = False
-    for path in paths:
-        try:
-            problems = check(path, build_folders)
-        except (OSError, ValueError, IndexError) as error:
-            problems = [f"cannot be read: {error}"]
-        for problem in problems:
-            print(f"FAIL {path}: {problem}")
-        failed = failed or bool(problems)
-    return 1 if failed else 0
+    return check_files(paths, lambda path: check(path, build_folders), __doc__)
 
 
 if __name__ == "__main__":

@@ -15,7 +15,7 @@ import struct
 import sys
 import xml.etree.ElementTree as ElementTree
 
-from pe_file import PeFile
+from pe_file import PeFile, check_files
 
 RT_VERSION = 16
 RT_MANIFEST = 24
@@ -101,21 +101,6 @@ def check(path):
     return problems
 
 
-def main(paths):
-    if not paths:
-        print(__doc__)
-        return 2
-    failed = False
-    for path in paths:
-        try:
-            problems = check(path)
-        except (OSError, ValueError, KeyError, struct.error, ElementTree.ParseError) as error:
-            problems = [f"cannot be read: {error}"]
-        for problem in problems:
-            print(f"FAIL {path}: {problem}")
-        failed = failed or bool(problems)
-    return 1 if failed else 0
-
-
 if __name__ == "__main__":
-    sys.exit(main(sys.argv[1:]))
+    sys.exit(check_files(sys.argv[1:], check, __doc__,
+                         unreadable=(KeyError, ElementTree.ParseError)))

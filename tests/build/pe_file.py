@@ -2,6 +2,7 @@
 optional header's flags, the sections, the imported DLLs and the resources with their names."""
 
 import struct
+import sys
 
 IMAGE_FILE_RELOCS_STRIPPED = 0x0001
 IMAGE_DLLCHARACTERISTICS_HIGH_ENTROPY_VA = 0x0020
@@ -108,3 +109,23 @@ class PeFile:
                     if named_target & 0x80000000:
                         collect(name_of(name), named_target & 0x7FFFFFFF)
         return found
+
+
+def check_files(paths, check, usage, unreadable=()):
+    """Runs check(path) -> [problem, ...] on each file and prints a FAIL line per problem (a file
+    that raises one of the unreadable errors, or a malformed PE, counts as a problem). The exit
+    status: 2 without files (after printing usage), 1 when a check failed, else 0."""
+    if not paths:
+        print(usage)
+        return 2
+    failed = False
+    for path in paths:
+        try:
+            problems = check(path)
+        except (OSError, ValueError, IndexError, struct.error, *unreadable) as error:
+            problems = [f"cannot be read: {error}"]
+        for problem in problems:
+            print(f"FAIL {path}: {problem}")
+        sys.stdout.flush()
+        failed = failed or bool(problems)
+    return 1 if failed else 0

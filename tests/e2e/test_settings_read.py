@@ -26,8 +26,11 @@ class SettingsReadTest(E2ETestCase):
                 process = self.start_program("/s", path=path)
                 box = self.wait_for_message_box(title_of(path), program=path)
                 self.assertEqual(self.box_message(box), message)
-                shot = self.screenshot("message box")
-                self.assertGreater(shot.mean(box.client)[0], 64, "the box is not drawn")
+                # Listed is not yet drawn: on a loaded machine the box paints a moment later.
+                self.wait_for_screen(
+                    "the message box drawn",
+                    lambda shot: [] if shot.mean(box.client)[0] > 64 else
+                    [f"the box's client area is dark (mean {shot.mean(box.client)})"])
                 self.assertEqual(len([c for c in box.children if c.text == "OK"]), 1)
                 # Return presses OK without moving the pointer, which would end the show once
                 # the box has gone. The box is centred, under the pointer, and has the keyboard.

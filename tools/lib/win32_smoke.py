@@ -57,6 +57,14 @@ POLL_SECONDS = 3
 # Wine's trace channels for the emulated programs (their output is in LOG_DIR): none unless asked
 # for, e.g. TRY_WIN32_WINEDEBUG=+timestamp,+loaddll,+service to see a session that hangs.
 WINEDEBUG = os.environ.get("TRY_WIN32_WINEDEBUG", "-all")
+# Services that Wine starts with every session and the saver never uses: the event log, the
+# mount manager, the network drivers, plug and play, and the HID and USB bus drivers. Under
+# emulation each is a Wine process that takes minutes to start; a run's copy of the prefix has
+# them switched off (start type 4, disabled), and the drivers' host, which the session's start
+# also asks for the bus drivers, is not started at all: the session comes up with the service
+# manager and the desktop.
+SERVICES_OFF = ("EventLog", "MountMgr", "NDIS", "nsiproxy", "PlugPlay", "winebus", "wineusb")
+RUN_DLL_OVERRIDES = f"{DLL_OVERRIDES};winedevice.exe=d"
 # Longest reason on a FAIL line (the screenshots of a failed case are kept besides).
 REASON_LENGTH = 400
 
@@ -86,6 +94,20 @@ def append_registry_values(reg_file, key, values):
         file.writelines(lines)
 
 
+def disable_services(reg_file, names):
+    """Sets the start type of each named service to 4 (disabled) in system.reg of a prefix whose
+    server is not running; fails when a service is not there."""
+    text = reg_file.read_text(encoding="latin-1")
+    for name in names:
+        section = re.compile(r"(^\[System\\\\CurrentControlSet\\\\Services\\\\" +
+                             re.escape(name) + r"\][^\n]*\n(?:(?!\[)[^\n]*\n)*?)"
+                             r'"Start"=dword:[0-9a-f]{8}', re.M | re.I)
+        text, found = section.subn(r'\1"Start"=dword:00000004', text)
+        if found != 1:
+            raise RuntimeError(f"the service {name} is not in {reg_file}")
+    reg_file.write_text(text, encoding="latin-1")
+
+
 def saved_registry_values(reg_file, key):
     """{name: (type, data text)} of an HKCU key as the server last saved user.reg, in the form
     reg query prints (REG_DWORD as 0x..), or None without the key. The server saves a changed
@@ -113,9 +135,9 @@ def saved_registry_values(reg_file, key):
 # Wine in the chroot
 # ---------------------------------------------------------------------------------------------
 
-def chroot_command(root, prefix, args, display=None, cwd="/"):
+def chroot_command(root, prefix, args, display=None, cwd="/", overrides=DLL_OVERRIDES):
     """A command line that runs args in the chroot with Wine's settings, at the lowest priority."""
-    env = [f"WINEPREFIX={prefix}", f"WINEDEBUG={WINEDEBUG}", f"WINEDLLOVERRIDES={DLL_OVERRIDES}",
+    env = [f"WINEPREFIX={prefix}", f"WINEDEBUG={WINEDEBUG}", f"WINEDLLOVERRIDES={overrides}",
            "HOME=/root", "PATH=/usr/bin:/bin", "LANG=C.UTF-8"]
     if display:
         env.append(f"DISPLAY={display}")
@@ -139,7 +161,8 @@ class ChrootPrefix(Prefix):
     def command(self, args, cwd=None):
         inner_cwd = "/" + str(self.unix_path(cwd).relative_to(self.root)) if cwd else \
             f"{self.inner_path}/drive_c"
-        return chroot_command(self.root, self.inner_path, args, self.display, inner_cwd)
+        return chroot_command(self.root, self.inner_path, args, self.display, inner_cwd,
+                              RUN_DLL_OVERRIDES)
 
     def _windows_program(self, program):
         if isinstance(program, Path):
@@ -238,14 +261,18 @@ def chroot_wine_version(root):
     return match[1]
 
 
-def prepare_template(root):
-    """The booted template prefix, made once per Wine version and settings. Wine's first boot
+def prepare_template(root, emulator):
+    """The booted template prefix, made once per Wine version, settings and emulator (a boot
+    under an emulator that failed it may have left a broken prefix). Wine's first boot
     under emulation outlasts wineboot's own wait (it gives up after 5 minutes with exit code 53
     and goes on in the background): the server's end marks the boot's end."""
     root = Path(root)
     template = root / TEMPLATE.lstrip("/")
     stamp = template / ".try-win32-stamp"
-    wanted = f"wine32 {chroot_wine_version(root)} {DLL_OVERRIDES} {TEMPLATE_SETTINGS}"
+    emulator_stamp = Path(f"{emulator}.stamp")
+    emulator_build = emulator_stamp.read_text() if emulator_stamp.exists() else str(emulator)
+    wanted = (f"wine32 {chroot_wine_version(root)} {DLL_OVERRIDES} {TEMPLATE_SETTINGS} | "
+              f"{emulator_build}")
     if stamp.exists() and stamp.read_text() == wanted:
         return
     building = root / "wine" / "building"
@@ -465,6 +492,7 @@ def run_cases(root, exe):
     copy_prefix(Path(root) / TEMPLATE.lstrip("/"), copy)
     append_registry_values(copy / "user.reg", r"HKCU\Software\quorlix1",
                            {name: ("REG_DWORD", value) for name, value in SHOW_SETTINGS.items()})
+    disable_services(copy / "system.reg", SERVICES_OFF)
     Session.x = XServer(*SCREEN)
     Session.wine = ChrootPrefix(root, RUN_PREFIX, Session.x.display)
     try:
@@ -497,12 +525,14 @@ def main():
     parser.add_argument("--exe", required=True, type=Path, help="the 32-bit Install.exe")
     parser.add_argument("--window-list", required=True, type=Path,
                         help="the 32-bit build of tests/e2e/host/window_list.cpp")
+    parser.add_argument("--emulator", required=True, type=Path,
+                        help="the i386 emulator (its build stamp lies beside it)")
     parser.add_argument("--prepare", action="store_true",
                         help="only make the template prefix")
     args = parser.parse_args()
     config.EXE = args.exe
     config.WINDOW_LIST = args.window_list
-    prepare_template(args.root)
+    prepare_template(args.root, args.emulator)
     if args.prepare:
         return 0
     return 0 if run_cases(args.root, args.exe) else 1

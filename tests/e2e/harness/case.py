@@ -12,7 +12,7 @@ from .checks import picture_problems
 from .image import Rect
 from .layout import picture_rect
 from .wine import Prefix
-from .xserver import XServer
+from .xserver import XineramaServer, XServer
 
 
 def title_of(windows_path):
@@ -50,12 +50,13 @@ class E2ETestCase(unittest.TestCase):
 
     # Session: display and prefix, torn down in reverse order even when the test fails.
 
-    def start_session(self, width=1024, height=768, dpi=96):
+    def start_session(self, width=1024, height=768, dpi=96, heads=None):
         """A display of the size and resolution, and a prefix whose programs see that
-        resolution (Wine's LogPixels, read by each process as it starts)."""
+        resolution (Wine's LogPixels, read by each process as it starts). With heads, a display
+        of several monitors instead (XineramaServer), the first of them the primary."""
         self.sessions += 1
         self.shots = []
-        self.x = XServer(width, height, dpi)
+        self.x = XineramaServer(heads, dpi) if heads else XServer(width, height, dpi)
         self.addCleanup(self.x.stop)
         self.wine = Prefix(self.x.display)
         self.addCleanup(self.wine.shut_down)

@@ -31,6 +31,8 @@ PLANTED_DLL = _path("E2E_PLANTED_DLL", WORK_DIR / "planted_dll.dll")
 WINE64 = _path("E2E_WINE64", "/usr/lib/wine/wine64")
 WINESERVER = _path("E2E_WINESERVER", "/usr/lib/wine/wineserver")
 XVFB = _path("E2E_XVFB", "/usr/bin/Xvfb")
+XEPHYR = _path("E2E_XEPHYR", "/usr/bin/Xephyr")
+XLOGO = _path("E2E_XLOGO", "/usr/bin/xlogo")
 XDOTOOL = _path("E2E_XDOTOOL", "/usr/bin/xdotool")
 XWD = _path("E2E_XWD", "/usr/bin/xwd")
 XEV = _path("E2E_XEV", "/usr/bin/xev")
@@ -53,6 +55,8 @@ def missing_tools():
         WINE64: "tools/setup installs wine64",
         WINESERVER: "tools/setup installs wine64",
         XVFB: "tools/setup installs xvfb",
+        XEPHYR: "tools/setup installs xserver-xephyr",
+        XLOGO: "tools/setup installs x11-apps",
         XDOTOOL: "tools/setup installs xdotool",
         XWD: "tools/setup installs x11-apps",
         XEV: "tools/setup installs x11-utils",

@@ -158,6 +158,7 @@ class Prefix:
         self.env = _wine_env(self.path, display)
         self.processes = []
         self.cursor_showing = None
+        self.monitors = []
         # Start the server and Wine's services (the desktop process among them) now, so that the
         # program under test starts as on a running system.
         try:
@@ -251,8 +252,10 @@ class Prefix:
 
     def windows(self):
         """Every top-level window with its child windows, as the Windows side lists them.
-        Also notes in cursor_showing whether the foreground thread shows the pointer."""
+        Also notes in cursor_showing whether the foreground thread shows the pointer, and in
+        monitors the desktop's monitors as (bounds, work area, primary)."""
         windows = []
+        monitors = []
         for line in self.run_tool([config.WINDOW_LIST]).splitlines():
             fields = line.rstrip("\r").split("\t")
             if fields[0] == "window":
@@ -261,6 +264,10 @@ class Prefix:
                 windows[-1].children.append(Window(fields))
             elif fields[0] == "cursor":
                 self.cursor_showing = fields[1] == "1"
+            elif fields[0] == "monitor":
+                numbers = list(map(int, fields[1:10]))
+                monitors.append((Rect(*numbers[0:4]), Rect(*numbers[4:8]), numbers[8] == 1))
+        self.monitors = monitors
         return windows
 
     def shut_down(self):

@@ -1,4 +1,5 @@
-"""One Xvfb display per test: start and stop, screenshots, and real input through XTest."""
+"""One Xvfb display per test (or a display of several monitors: Xephyr's Xinerama heads nested in
+an Xvfb): start and stop, screenshots, and real input through XTest."""
 
 import os
 import re
@@ -7,7 +8,36 @@ import tempfile
 import time
 
 from . import config
-from .image import from_xwd
+from .image import Rect, from_xwd
+
+
+def _start_server(command, env=None):
+    """Starts an X server that picks a free display number itself (-displayfd), so parallel tests
+    never race for a number; returns the process and its display name."""
+    read_end, write_end = os.pipe()
+    process = subprocess.Popen([*map(str, command), "-displayfd", str(write_end)],
+                               pass_fds=(write_end,), env=env, stdout=subprocess.DEVNULL,
+                               stderr=subprocess.DEVNULL)
+    os.close(write_end)
+    number = b""
+    with os.fdopen(read_end, "rb") as pipe:
+        while not number.endswith(b"\n"):
+            chunk = pipe.read(1)
+            if not chunk:
+                _stop_server(process)
+                raise RuntimeError(f"{command[0]} did not start")
+            number += chunk
+    return process, ":" + number.decode().strip()
+
+
+def _stop_server(process):
+    if process.poll() is None:
+        process.terminate()
+        try:
+            process.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            process.wait()
 
 
 class XServer:
@@ -17,32 +47,12 @@ class XServer:
         self.width = width
         self.height = height
         self.dpi = dpi
-        read_end, write_end = os.pipe()
-        # -displayfd: the server chooses an unused display and writes its number to the pipe,
-        # so parallel tests never race for a number.
-        self._process = subprocess.Popen(
-            [str(config.XVFB), "-displayfd", str(write_end), "-screen", "0",
-             f"{width}x{height}x24", "-nolisten", "tcp", "-noreset", "-dpi", str(dpi)],
-            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write_end)
-        number = b""
-        with os.fdopen(read_end, "rb") as pipe:
-            while not number.endswith(b"\n"):
-                chunk = pipe.read(1)
-                if not chunk:
-                    self.stop()
-                    raise RuntimeError("Xvfb did not start")
-                number += chunk
-        self.display = ":" + number.decode().strip()
+        self._process, self.display = _start_server(
+            [config.XVFB, "-screen", "0", f"{width}x{height}x24", "-nolisten", "tcp", "-noreset",
+             "-dpi", dpi])
 
     def stop(self):
-        if self._process.poll() is None:
-            self._process.terminate()
-            try:
-                self._process.wait(timeout=10)
-            except subprocess.TimeoutExpired:
-                self._process.kill()
-                self._process.wait()
+        _stop_server(self._process)
 
     def env(self):
         return dict(os.environ, DISPLAY=self.display)
@@ -98,6 +108,49 @@ class XServer:
     def watch_windows(self):
         """Starts recording which windows get shown (mapped) from now on."""
         return WindowWatch(self)
+
+
+class XineramaServer(XServer):
+    """Several monitors: Xephyr with one Xinerama head per (x, y, width, height) in X's
+    coordinates, nested in an Xvfb that holds their windows, and without RandR, so that Wine
+    takes its monitors from Xinerama. Head 0 is Windows' primary monitor, at 0, 0 there; the
+    others keep their places relative to it (a head left of it gets negative coordinates).
+    Screenshots show the whole X screen, every head; width and height are head 0's."""
+
+    def __init__(self, heads, dpi=96):
+        right = max(x + width for x, _, width, _ in heads)
+        bottom = max(y + height for _, y, _, height in heads)
+        self.heads = heads
+        self.dpi = dpi
+        _, _, self.width, self.height = heads[0]
+        self._host, host_display = _start_server(
+            [config.XVFB, "-screen", "0", f"{right}x{bottom}x24", "-nolisten", "tcp",
+             "-noreset"])
+        layout = []
+        for x, y, width, height in heads:
+            layout += ["-origin", f"{x},{y}", "-screen", f"{width}x{height}"]
+        try:
+            self._process, self.display = _start_server(
+                [config.XEPHYR, *layout, "+xinerama", "-extension", "RANDR", "-nolisten", "tcp",
+                 "-noreset", "-dpi", dpi], env=dict(os.environ, DISPLAY=host_display))
+        except BaseException:
+            _stop_server(self._host)
+            raise
+
+    def stop(self):
+        super().stop()
+        _stop_server(self._host)
+
+    def to_x(self, rect):
+        """A rectangle in Windows' screen coordinates as X places it."""
+        x, y = self.heads[0][:2]
+        return Rect(rect.left + x, rect.top + y, rect.right + x, rect.bottom + y)
+
+    def head_rect(self, number):
+        """Head number's rectangle in Windows' screen coordinates."""
+        x, y, width, height = self.heads[number]
+        x0, y0 = self.heads[0][:2]
+        return Rect(x - x0, y - y0, x - x0 + width, y - y0 + height)
 
 
 class WindowWatch:

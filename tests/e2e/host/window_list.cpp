@@ -7,7 +7,9 @@
 // where <program> is the full Windows path of the process that owns the window, in UTF-8 (a
 // folder may be named in any script; the other texts are in the system's code page); then one line
 //   cursor <showing 0/1> <x> <y>
-// for the pointer as the foreground window's thread has it (shown or hidden by ShowCursor).
+// for the pointer as the foreground window's thread has it (shown or hidden by ShowCursor), and
+//   monitor <bounds rect> <work area rect> <primary 0/1>
+// for each monitor of the desktop.
 // A rect is four fields, left top right bottom, in screen coordinates, right and bottom
 // exclusive. Tabs, line breaks and backslashes in texts are written as \t, \n, \r and \\.
 #include <windows.h>
@@ -89,6 +91,19 @@ BOOL CALLBACK OnChild(HWND child, LPARAM parent) {
     return TRUE;
 }
 
+BOOL CALLBACK OnMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM) {
+    MONITORINFO info = {};
+    info.cbSize = sizeof info;
+    if (GetMonitorInfoA(monitor, &info)) {
+        const RECT& b = info.rcMonitor;
+        const RECT& w = info.rcWork;
+        std::printf("monitor\t%ld\t%ld\t%ld\t%ld\t%ld\t%ld\t%ld\t%ld\t%d\n", b.left, b.top, b.right,
+                    b.bottom, w.left, w.top, w.right, w.bottom,
+                    (info.dwFlags & MONITORINFOF_PRIMARY) != 0 ? 1 : 0);
+    }
+    return TRUE;
+}
+
 BOOL CALLBACK OnTopLevel(HWND window, LPARAM) {
     DWORD pid = 0;
     GetWindowThreadProcessId(window, &pid);
@@ -106,6 +121,7 @@ int main() {
     GetCursorInfo(&cursor);
     std::printf("cursor\t%d\t%ld\t%ld\n", (cursor.flags & CURSOR_SHOWING) != 0 ? 1 : 0,
                 cursor.ptScreenPos.x, cursor.ptScreenPos.y);
+    EnumDisplayMonitors(nullptr, nullptr, OnMonitor, 0);
     std::fflush(stdout);
     return 0;
 }

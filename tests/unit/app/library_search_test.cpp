@@ -17,19 +17,7 @@ struct StartCase {
     bool loadsLibraries;  // the mode shows a window, which brings Windows' theming
 };
 
-class LibrarySearch : public ProgramTest {
-protected:
-    void CloseWindowsAsTheyShow() {
-        for (std::uint64_t t = 500; t <= 5000; t += 500) {
-            machine.At(t, [this, t] {
-                for (HWND window : machine.TopLevelWindows()) {
-                    if (machine.Window(window)->visible)
-                        machine.PostClose(t, window);
-                }
-            });
-        }
-    }
-};
+using LibrarySearch = ProgramTest;
 
 TEST_F(LibrarySearch, EveryStartSearchesTheSystemFolderAloneBeforeItsFirstLoad) {
     const StartCase cases[] = {

@@ -10,18 +10,6 @@ constexpr UINT kSetScreenSaverActive = 17;
 
 class ModeSelection : public ProgramTest {
 protected:
-    // Stands for the user: every second, closes whatever window of the program shows.
-    void CloseWindowsAsTheyShow() {
-        for (std::uint64_t t = 1000; t <= 10000; t += 1000) {
-            machine.At(t, [this, t] {
-                for (HWND window : machine.TopLevelWindows()) {
-                    if (machine.Window(window)->visible)
-                        machine.PostClose(t, window);
-                }
-            });
-        }
-    }
-
     int Installs() const {
         int count = 0;
         for (const auto& call : machine.recorder().systemParameters) {

@@ -63,6 +63,19 @@ protected:
         return RunProgram();
     }
 
+    /// Stands for the user: every second for ten seconds, closes whatever window of the program
+    /// shows.
+    void CloseWindowsAsTheyShow() {
+        for (std::uint64_t t = 1000; t <= 10000; t += 1000) {
+            machine.At(t, [this, t] {
+                for (HWND window : machine.TopLevelWindows()) {
+                    if (machine.Window(window)->visible)
+                        machine.PostClose(t, window);
+                }
+            });
+        }
+    }
+
     void StoreSettings(std::int32_t delay, std::int32_t scaling) {
         machine.SetRegistryDword("Software\\quorlix1", "delay", static_cast<std::uint32_t>(delay));
         machine.SetRegistryDword("Software\\quorlix1", "scaling",
