@@ -13,7 +13,7 @@ import struct
 import sys
 from pathlib import Path
 
-from pe_file import PeFile
+from pe_file import PeFile, check_files
 
 RT_ICON = 3
 RT_GROUP_ICON = 14
@@ -79,22 +79,7 @@ def check(path, folder):
     return problems
 
 
-def main(arguments):
-    if len(arguments) < 2:
-        print(__doc__)
-        return 2
-    folder, paths = arguments[0], arguments[1:]
-    failed = False
-    for path in paths:
-        try:
-            problems = check(path, folder)
-        except (OSError, ValueError, KeyError, struct.error) as error:
-            problems = [f"cannot be read: {error}"]
-        for problem in problems:
-            print(f"FAIL {path}: {problem}")
-        failed = failed or bool(problems)
-    return 1 if failed else 0
-
-
 if __name__ == "__main__":
-    sys.exit(main(sys.argv[1:]))
+    arguments = sys.argv[1:]
+    folder = arguments[0] if arguments else None
+    sys.exit(check_files(arguments[1:], lambda path: check(path, folder), __doc__))
