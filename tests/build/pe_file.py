@@ -1,5 +1,5 @@
 """A reader of what the build checks look at in a PE file (32- or 64-bit): the file header, the
-optional header's flags, the sections, the imported DLLs and the resources."""
+optional header's flags, the sections, the imported DLLs and the resources with their names."""
 
 import struct
 import sys
@@ -73,6 +73,12 @@ class PeFile:
 
     def resources(self, resource_type):
         """The data of every resource of the type (all names and languages)."""
+        return [data for _, data in self.named_resources(resource_type)]
+
+    def named_resources(self, resource_type):
+        """(name, data) of every resource of the type (a number, or a text such as "JPEG"), in
+        the file's order: the name is a number or, for a resource named by text, the text (all
+        languages)."""
         base = self.offset(self.directory(DIRECTORY_RESOURCE)[0])
         found = []
 
@@ -81,18 +87,27 @@ class PeFile:
             for i in range(named + numbered):
                 yield struct.unpack_from("<II", self.data, base + directory + 16 + 8 * i)
 
-        def collect(directory):
+        def name_of(ident):
+            if not ident & 0x80000000:
+                return ident
+            start = base + (ident & 0x7FFFFFFF)
+            length = struct.unpack_from("<H", self.data, start)[0]
+            return self.data[start + 2:start + 2 + 2 * length].decode("utf-16-le")
+
+        def collect(name, directory):
             for _, target in entries(directory):
                 if target & 0x80000000:
-                    collect(target & 0x7FFFFFFF)
+                    collect(name, target & 0x7FFFFFFF)
                 else:
                     rva, size = struct.unpack_from("<II", self.data, base + target)
                     start = self.offset(rva)
-                    found.append(self.data[start:start + size])
+                    found.append((name, self.data[start:start + size]))
 
         for ident, target in entries(0):
-            if ident == resource_type and target & 0x80000000:
-                collect(target & 0x7FFFFFFF)
+            if name_of(ident) == resource_type and target & 0x80000000:
+                for name, named_target in entries(target & 0x7FFFFFFF):
+                    if named_target & 0x80000000:
+                        collect(name_of(name), named_target & 0x7FFFFFFF)
         return found
 
 

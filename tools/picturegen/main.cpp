@@ -1,6 +1,7 @@
-// picturegen: makes the picture set, a.jpg to s.jpg and cpl.jpg, from scenes
-// drawn in code. The same program makes the same bytes on every run: no
-// clock, no shared random state, no library maths whose last bits vary.
+// picturegen: makes the picture set, a.jpg to s.jpg and cpl.jpg, and the
+// program's icon, icon.ico (and icon.png, its largest image), from scenes
+// drawn in code. The same program makes the same bytes on
+// every run: no clock, no shared random state, no library maths whose last bits vary.
 //
 //   picturegen [--report] [--only NAME] OUTPUT_DIRECTORY
 //
@@ -15,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "icon_file.h"
 #include "image.h"
 #include "jpeg_file.h"
 #include "maths.h"
@@ -136,6 +138,19 @@ int main(int argc, char** argv) {
     work();
     for (std::thread& worker : workers) {
         worker.join();
+    }
+    if (only.empty() || only == "icon") {
+        std::vector<picturegen::IconImage> icons;
+        for (const int size : picturegen::kIconSizes)
+            icons.push_back(picturegen::DrawIcon(size));
+        // The icon, and its largest image alone for the README.
+        const std::string path = directory + "/icon.ico";
+        const std::string largest = directory + "/icon.png";
+        if (!WriteFile(path, picturegen::EncodeIcon(icons)) ||
+            !WriteFile(largest, picturegen::EncodePng(icons.back()))) {
+            std::fprintf(stderr, "picturegen: cannot write %s\n", path.c_str());
+            return 1;
+        }
     }
     std::vector<picturegen::PictureStatistics> statistics;
     for (const Result& result : results) {

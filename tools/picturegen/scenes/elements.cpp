@@ -8,6 +8,16 @@ double Coverage(double signedDistance) {
     return Clamp(0.5 - signedDistance, 0, 1);
 }
 
+double RoundedBox(double x, double y, double left, double top, double right, double bottom,
+                  double radius) {
+    const double qx = Maximum(Maximum(left + radius - x, x - (right - radius)), 0);
+    const double qy = Maximum(Maximum(top + radius - y, y - (bottom - radius)), 0);
+    const double inside = Minimum(Maximum(Maximum(left + radius - x, x - (right - radius)),
+                                          Maximum(top + radius - y, y - (bottom - radius))),
+                                  0);
+    return SquareRoot(qx * qx + qy * qy) + inside - radius;
+}
+
 double Distance(double x0, double y0, double x1, double y1) {
     const double dx = x1 - x0;
     const double dy = y1 - y0;

@@ -9,6 +9,9 @@ namespace picturegen {
 // How much of a pixel-sized sample lies inside a shape, from the signed
 // distance to its edge (negative inside): a one-pixel ramp.
 double Coverage(double signedDistance);
+// Signed distance to a rectangle with rounded corners (negative inside).
+double RoundedBox(double x, double y, double left, double top, double right, double bottom,
+                  double radius);
 double Distance(double x0, double y0, double x1, double y1);
 // Distance from (x, y) to the segment from (ax, ay) to (bx, by).
 double SegmentDistance(double x, double y, double ax, double ay, double bx, double by);

@@ -7,21 +7,6 @@
 
 namespace picturegen {
 
-namespace {
-
-// Signed distance to a rectangle with rounded corners (negative inside).
-double RoundedBox(double x, double y, double left, double top, double right, double bottom,
-                  double radius) {
-    const double qx = Maximum(Maximum(left + radius - x, x - (right - radius)), 0);
-    const double qy = Maximum(Maximum(top + radius - y, y - (bottom - radius)), 0);
-    const double inside = Minimum(Maximum(Maximum(left + radius - x, x - (right - radius)),
-                                          Maximum(top + radius - y, y - (bottom - radius))),
-                                  0);
-    return SquareRoot(qx * qx + qy * qy) + inside - radius;
-}
-
-}  // namespace
-
 Scene MakePreview() {
     const Scene picture = MakeSunset();
     return [picture](double sceneX, double sceneY) {

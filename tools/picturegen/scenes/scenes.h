@@ -2,6 +2,7 @@
 // function of the scene coordinates (1024 by 768, y down).
 #pragma once
 
+#include "../icon_file.h"
 #include "../image.h"
 
 namespace picturegen {
@@ -27,5 +28,8 @@ Scene MakeLighthouse();    // r
 Scene MakePlanet();        // s
 // The preview: a small monitor showing the show on its black screen.
 Scene MakePreview();  // cpl
+
+// The program's icon at one of its sizes.
+IconImage DrawIcon(int size);
 
 }  // namespace picturegen

@@ -1,0 +1,151 @@
+// What make-saver refuses, each with a small file made here, in a folder whose name has a
+// space and letters outside ASCII: the reason given, and nothing made of the photo.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "photo.h"
+#include "photo_files.h"
+#include "photo_set.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using photo_files::Jpeg;
+using photo_files::Png;
+using photo_files::Quarters;
+
+std::vector<std::uint8_t> SmallJpeg() {
+    return Jpeg(Quarters(64, 48, 0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF));
+}
+
+std::vector<std::uint8_t> SmallPng() {
+    return Png(Quarters(64, 48, 0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF));
+}
+
+/// The first `size` bytes of the file; its first half when size is 0.
+std::vector<std::uint8_t> Cut(std::vector<std::uint8_t> bytes, std::size_t size = 0) {
+    bytes.resize(size == 0 ? bytes.size() / 2 : size);
+    return bytes;
+}
+
+std::vector<std::uint8_t> Text(const std::string& text) {
+    return std::vector<std::uint8_t>(text.begin(), text.end());
+}
+
+struct RefusalCase {
+    const char* FileName;
+    std::function<std::vector<std::uint8_t>()> Bytes;
+    const char* Reason;  // the refusal's words
+};
+
+const RefusalCase kRefusalCases[] = {
+        {"empty.jpg", [] { return std::vector<std::uint8_t>{}; }, "is empty"},
+        {"cut short.jpg", [] { return Cut(SmallJpeg()); },
+         "is not a readable JPEG: the file ends before the picture does"},
+        {"cut short.png", [] { return Cut(SmallPng()); },
+         "is not a readable PNG: the file ends before the picture does"},
+        {"header only.png", [] { return Cut(SmallPng(), 12); },
+         "is not a readable PNG: the file ends before the picture does"},
+        {"animation.jpg", [] { return Text("GIF89a\x01\x00\x01\x00"); },
+         "is not a JPEG or PNG file (it is a GIF picture)"},
+        {"notes.jpg", [] { return Text("holiday notes\n"); }, "is not a JPEG or PNG file"},
+        {"no height.jpg", [] { return photo_files::WithJpegSize(SmallJpeg(), 64, 0); },
+         "has 0 pixels on a side"},
+        {"no width.png", [] { return photo_files::WithPngSize(SmallPng(), 0, 48); },
+         "has 0 pixels on a side (0 x 48)"},
+        {"huge.jpg", [] { return photo_files::WithJpegSize(SmallJpeg(), 12000, 9000); },
+         "is too large: 12000 x 9000 pixels, more than the limit of 100 megapixels (decoding it "
+         "would take more than 400 MB)"},
+        {"huge.png", [] { return photo_files::WithPngSize(SmallPng(), 20000, 20000); },
+         "is too large: 20000 x 20000 pixels, more than the limit of 100 megapixels"},
+};
+
+class PhotoRefusals : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder_ = fs::path(::testing::TempDir()) / "photoset Пример José";
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+    }
+    void TearDown() override { fs::remove_all(folder_); }
+
+    std::string Put(const std::string& name, const std::vector<std::uint8_t>& bytes) {
+        const std::string path = (folder_ / name).string();
+        photo_files::WriteFile(path, bytes);
+        return path;
+    }
+
+    fs::path folder_;
+};
+
+TEST_F(PhotoRefusals, NameTheReasonAndMakeNothing) {
+    for (const RefusalCase& c : kRefusalCases) {
+        const std::string path = Put(c.FileName, c.Bytes());
+        const photoset::Made made = photoset::MakePictures(path, photoset::FitMode::Fit, true);
+        EXPECT_EQ(made.Refusal.rfind(c.Reason, 0), 0U)
+                << c.FileName << ": \"" << made.Refusal << "\"";
+        EXPECT_TRUE(made.Frame.empty() && made.Preview.empty() && made.Icon.empty()) << c.FileName;
+    }
+}
+
+TEST_F(PhotoRefusals, AcceptTheSameFilesWhole) {
+    // The files the refusals damage, undamaged and in the same folder: the fixtures are sound.
+    for (const auto& [name, bytes] :
+         {std::pair{"whole photo.jpg", SmallJpeg()}, std::pair{"whole photo.png", SmallPng()},
+          std::pair{"a PNG named.jpg", SmallPng()}}) {
+        const photoset::Made made =
+                photoset::MakePictures(Put(name, bytes), photoset::FitMode::Fill, true);
+        EXPECT_EQ(made.Refusal, "") << name;
+        EXPECT_FALSE(made.Frame.empty()) << name;
+    }
+}
+
+TEST_F(PhotoRefusals, AMissingFileOrAFolderAmongPhotos) {
+    const photoset::Made missing =
+            photoset::MakePictures((folder_ / "gone.jpg").string(), photoset::FitMode::Fit, true);
+    EXPECT_EQ(missing.Refusal, "cannot be read: No such file or directory");
+    const photoset::Made folder =
+            photoset::MakePictures(folder_.string(), photoset::FitMode::Fit, true);
+    EXPECT_EQ(folder.Refusal, "is a folder: give one folder alone, or photo files");
+}
+
+std::string ChoiceRefusal(const std::vector<std::string>& arguments) {
+    try {
+        photoset::ChoosePhotos(arguments);
+    } catch (const photoset::PhotoRefused& refusal) {
+        return refusal.what();
+    }
+    return "";
+}
+
+TEST_F(PhotoRefusals, NoPhotosOrMoreThanTheShowsPlaces) {
+    EXPECT_EQ(ChoiceRefusal({}),
+              "no photos given: name 1 to 19 JPEG or PNG files, or a folder of them");
+    EXPECT_EQ(ChoiceRefusal(std::vector<std::string>(20, "photo.jpg")),
+              "20 photos given: the show has 19 places, so at most 19 photos");
+    EXPECT_EQ(ChoiceRefusal({folder_.string()}),
+              folder_.string() +
+                      ": the folder holds no photos (files ending in .jpg, .jpeg or .png)");
+    for (int i = 0; i < 20; ++i)
+        Put("photo " + std::to_string(100 + i) + ".jpg", {});
+    EXPECT_EQ(ChoiceRefusal({folder_.string()}),
+              "20 photos given (in " + folder_.string() +
+                      "): the show has 19 places, so at most 19 photos");
+    EXPECT_EQ(ChoiceRefusal(std::vector<std::string>(19, "photo.jpg")), "");
+}
+
+TEST_F(PhotoRefusals, AFolderGivesItsPhotosSortedByName) {
+    for (const char* name : {"b.PNG", "a.jpeg", "c.JPG", "notes.txt", "desktop.ini", "0.gif"})
+        Put(name, {});
+    fs::create_directories(folder_ / "d.jpg");  // a folder, whatever its name
+    const std::vector<std::string> chosen = photoset::ChoosePhotos({folder_.string()});
+    const std::vector<std::string> expected = {(folder_ / "a.jpeg").string(),
+                                               (folder_ / "b.PNG").string(),
+                                               (folder_ / "c.JPG").string()};
+    EXPECT_EQ(chosen, expected);
+}
+
+}  // namespace

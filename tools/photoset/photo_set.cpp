@@ -1,0 +1,113 @@
+#include "photo_set.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "icon_file.h"
+#include "image.h"
+#include "jpeg_file.h"
+
+namespace photoset {
+
+namespace {
+
+// The picture set's own quality (pictures/README.md).
+constexpr int kQuality = 85;
+
+bool IsPhotoName(const std::filesystem::path& path) {
+    std::string ending = path.extension().string();
+    std::transform(ending.begin(), ending.end(), ending.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return ending == ".jpg" || ending == ".jpeg" || ending == ".png";
+}
+
+std::vector<std::uint8_t> Jpeg(const Picture& picture) {
+    picturegen::Image image(picture.Width, picture.Height);
+    for (std::size_t i = 0; i < picture.Pixels.size(); ++i) {
+        const std::uint32_t pixel = picture.Pixels[i];
+        image.Pixels[3 * i] = static_cast<std::uint8_t>(pixel >> 16);
+        image.Pixels[3 * i + 1] = static_cast<std::uint8_t>(pixel >> 8);
+        image.Pixels[3 * i + 2] = static_cast<std::uint8_t>(pixel);
+    }
+    return picturegen::EncodeJpeg(image, kQuality);
+}
+
+/// The icon: the middle of the photo, filled into each of the icon's squares.
+std::vector<std::uint8_t> Icon(const Photo& photo) {
+    std::vector<picturegen::IconImage> images;
+    for (const int size : picturegen::kIconSizes) {
+        const Picture square = FitToFrame(photo, size, size, FitMode::Fill);
+        picturegen::IconImage image;
+        image.Size = size;
+        for (const std::uint32_t pixel : square.Pixels) {
+            image.Rgba.insert(image.Rgba.end(), {static_cast<std::uint8_t>(pixel >> 16),
+                                                 static_cast<std::uint8_t>(pixel >> 8),
+                                                 static_cast<std::uint8_t>(pixel), 255});
+        }
+        images.push_back(std::move(image));
+    }
+    return picturegen::EncodeIcon(images);
+}
+
+}  // namespace
+
+std::vector<std::string> ChoosePhotos(const std::vector<std::string>& arguments) {
+    namespace fs = std::filesystem;
+    std::vector<std::string> photos;
+    std::error_code error;
+    if (arguments.size() == 1 && fs::is_directory(arguments[0], error)) {
+        std::vector<fs::path> found;
+        for (const fs::directory_entry& entry : fs::directory_iterator(arguments[0], error)) {
+            if (entry.is_regular_file(error) && IsPhotoName(entry.path()))
+                found.push_back(entry.path());
+        }
+        if (error)
+            throw PhotoRefused(arguments[0] + ": the folder cannot be read: " + error.message());
+        std::sort(found.begin(), found.end(), [](const fs::path& a, const fs::path& b) {
+            return a.filename().string() < b.filename().string();
+        });
+        for (const fs::path& path : found)
+            photos.push_back(path.string());
+        if (photos.empty())
+            throw PhotoRefused(
+                    arguments[0] +
+                    ": the folder holds no photos (files ending in .jpg, .jpeg or .png)");
+    } else {
+        photos = arguments;
+    }
+    if (photos.empty())
+        throw PhotoRefused("no photos given: name 1 to " + std::to_string(kPlaces) +
+                           " JPEG or PNG files, or a folder of them");
+    if (photos.size() > static_cast<std::size_t>(kPlaces))
+        throw PhotoRefused(std::to_string(photos.size()) + " photos given" +
+                           (arguments.size() == 1 ? " (in " + arguments[0] + ")" : "") +
+                           ": the show has " + std::to_string(kPlaces) + " places, so at most " +
+                           std::to_string(kPlaces) + " photos");
+    return photos;
+}
+
+Made MakePictures(const std::string& path, FitMode mode, bool first) {
+    Made made;
+    try {
+        if (std::filesystem::is_directory(path))
+            throw PhotoRefused("is a folder: give one folder alone, or photo files");
+        const Photo photo = ReadPhoto(path);
+        made.Frame = Jpeg(FitToFrame(photo, kFrameWidth, kFrameHeight, mode));
+        if (first) {
+            made.Preview = Jpeg(FitToFrame(photo, kPreviewWidth, kPreviewHeight, mode));
+            made.Icon = Icon(photo);
+        }
+    } catch (const PhotoRefused& refusal) {
+        made.Refusal = refusal.what();
+    }
+    return made;
+}
+
+std::vector<int> PhotoOfPlace(int photoCount) {
+    std::vector<int> photos;
+    for (int place = 0; place < kPlaces; ++place)
+        photos.push_back(place % photoCount);
+    return photos;
+}
+
+}  // namespace photoset

@@ -1,0 +1,40 @@
+// The show's pictures made from a user's photos: which files, and what becomes of each.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "fitting.h"
+
+namespace photoset {
+
+/// The show's places, "a" to "s", and its frame.
+constexpr int kPlaces = 19;
+constexpr int kFrameWidth = 1024;
+constexpr int kFrameHeight = 768;
+/// The preview picture's size.
+constexpr int kPreviewWidth = 154;
+constexpr int kPreviewHeight = 115;
+
+/// The photos named on the command line: the files as given, or one folder's JPEG and PNG
+/// files (by their endings) sorted by name. Throws PhotoRefused with the whole message when
+/// they are none or more than the show's places.
+std::vector<std::string> ChoosePhotos(const std::vector<std::string>& arguments);
+
+/// What one photo became, or why it was refused (Refusal not empty).
+struct Made {
+    std::vector<std::uint8_t> Frame;    // JPEG, 1024 x 768
+    std::vector<std::uint8_t> Preview;  // JPEG, 154 x 115 (the first photo only)
+    std::vector<std::uint8_t> Icon;     // .ico (the first photo only)
+    std::string Refusal;
+};
+
+/// Reads a photo and makes its picture (and, for the first, the preview and the icon).
+Made MakePictures(const std::string& path, FitMode mode, bool first);
+
+/// The place names in order and which photo (an index into the list) each shows: the photos
+/// in turn, from the first again when they are fewer than the places.
+std::vector<int> PhotoOfPlace(int photoCount);
+
+}  // namespace photoset
