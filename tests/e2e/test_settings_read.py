@@ -26,11 +26,19 @@ class SettingsReadTest(E2ETestCase):
                 process = self.start_program("/s", path=path)
                 box = self.wait_for_message_box(title_of(path), program=path)
                 self.assertEqual(self.box_message(box), message)
-                # Listed is not yet drawn: on a loaded machine the box paints a moment later.
-                self.wait_for_screen(
-                    "the message box drawn",
-                    lambda shot: [] if shot.mean(box.client)[0] > 64 else
-                    [f"the box's client area is dark (mean {shot.mean(box.client)})"])
+
+                # Listed is not yet placed and drawn: the box is made, then centred, then
+                # painted, and on a loaded machine the list may catch it before either. So each
+                # look reads the box's place anew.
+                def undrawn(shot):
+                    boxes = self.message_boxes(title_of(path), program=path)
+                    if not boxes:
+                        return ["the box has gone"]
+                    mean = shot.mean(boxes[0].client)
+                    return [] if mean[0] > 64 else \
+                        [f"the box's client area {boxes[0].client} is dark (mean {mean})"]
+                self.wait_for_screen("the message box drawn", undrawn)
+                box = self.wait_for_message_box(title_of(path), program=path)
                 self.assertEqual(len([c for c in box.children if c.text == "OK"]), 1)
                 # Return presses OK without moving the pointer, which would end the show once
                 # the box has gone. The box is centred, under the pointer, and has the keyboard.

@@ -6,6 +6,8 @@
 #include <functional>
 #include <string>
 
+#include <unistd.h>
+
 #include "photo.h"
 #include "photo_files.h"
 #include "photo_set.h"
@@ -66,7 +68,12 @@ const RefusalCase kRefusalCases[] = {
 class PhotoRefusals : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder_ = fs::path(::testing::TempDir()) / "photoset Пример José";
+        // A folder of each test's own: CTest runs the tests side by side, in processes of
+        // their own, and the native and sanitizer trees may run at once.
+        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        folder_ = fs::path(::testing::TempDir()) /
+                  ("photoset Пример José " + std::string(test->name()) + " " +
+                   std::to_string(static_cast<long>(getpid())));
         fs::remove_all(folder_);
         fs::create_directories(folder_);
     }
