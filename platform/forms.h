@@ -242,6 +242,8 @@ public:
 private:
     void AdoptForm(std::unique_ptr<TForm> Form);
     void DestroyForm(TForm* Form);
+    /// Clears the references to a form that is gone (the active and the main form).
+    void Forget(const TForm* Form);
     std::vector<std::unique_ptr<TForm>> forms_;
     TForm* mainForm_ = nullptr;
     TForm* activeForm_ = nullptr;

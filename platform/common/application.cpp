@@ -92,15 +92,19 @@ void Dispose(TForm& form) {
 
 }  // namespace
 
+void TApplication::Forget(const TForm* Form) {
+    if (activeForm_ == Form)
+        activeForm_ = nullptr;
+    if (mainForm_ == Form)
+        mainForm_ = nullptr;
+}
+
 void TApplication::DestroyForms() {
     while (!forms_.empty()) {
         std::unique_ptr<TForm> form = std::move(forms_.back());
         forms_.pop_back();
         Dispose(*form);
-        if (activeForm_ == form.get())
-            activeForm_ = nullptr;
-        if (mainForm_ == form.get())
-            mainForm_ = nullptr;
+        Forget(form.get());
     }
 }
 
@@ -111,10 +115,7 @@ void TApplication::DestroyForm(TForm* Form) {
         std::unique_ptr<TForm> form = std::move(*it);
         forms_.erase(it);
         Dispose(*form);
-        if (activeForm_ == Form)
-            activeForm_ = nullptr;
-        if (mainForm_ == Form)
-            mainForm_ = nullptr;
+        Forget(Form);
         return;
     }
 }
