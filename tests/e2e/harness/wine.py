@@ -71,10 +71,23 @@ def template_prefix():
                             "/d", data, "/f"], env=env, check=True,
                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         subprocess.run([str(config.WINESERVER), "-w"], env=env, check=True)
+        remove_server_folder(building)
         (building / "wineserver").unlink(missing_ok=True)
         (building / ".e2e-stamp").write_text(wanted)
         building.rename(template)
         return template
+
+
+def remove_server_folder(prefix, tmp=Path("/tmp")):
+    """Removes the folder of an ended server's socket. Debian's Wine makes it under /tmp with a
+    name of its own and writes that name into the prefix's "wineserver" file; the folder
+    outlives the server, and every prefix would leave one."""
+    try:
+        name = (prefix / "wineserver").read_text(encoding="latin-1").strip()
+    except FileNotFoundError:
+        return
+    if re.fullmatch(r"wine-\w+", name):
+        shutil.rmtree(tmp / name, ignore_errors=True)
 
 
 def _copy(sources, target, link=False):
@@ -279,6 +292,7 @@ class Prefix:
                 process.popen.kill()
                 process.popen.wait()
         subprocess.run([str(config.WINESERVER), "-w"], env=self.env, timeout=60)
+        remove_server_folder(self.path)
         deadline = time.monotonic() + 20
         while True:
             try:
