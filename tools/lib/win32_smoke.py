@@ -2,11 +2,13 @@
 
 tools/try-win32 makes the chroot, mounts it and registers the emulation; this program makes the
 chroot's Wine prefix once (--prepare), and runs the cases in a copy of it, on an Xvfb of the host,
-driven from the host with the end-to-end tests' harness. Every Wine process here runs under CPU
+driven from the host with the end-to-end tests' harness. Every Windows program here runs under CPU
 emulation: starting one takes minutes, so the cases share one Wine session (a persistent server
 whose desktop and services stay up between the cases), read the registry from the files the
 server writes rather than through reg.exe, and ask Wine for its window list only where a window's
-controls must be found. One line per case on stdout; exit status 1 when a case failed.
+controls must be found. The Wine server itself, which every program asks for nearly everything,
+is the host's own of the same Wine version, running natively (see HostServer). One line per case
+on stdout; exit status 1 when a case failed.
 """
 
 import argparse
@@ -35,13 +37,18 @@ from harness import config  # noqa: E402
 from harness.case import SAVER, E2ETestCase  # noqa: E402
 from harness.layout import picture_rect  # noqa: E402
 from harness.wine import DLL_OVERRIDES, TEMPLATE_SETTINGS, Prefix, WineProcess, \
-    copy_prefix  # noqa: E402
+    copy_prefix, remove_server_folder  # noqa: E402
 from harness.xserver import XServer  # noqa: E402
 from test_install import CONFIRMATION, DESKTOP_KEY, INSTALLER, boot_section  # noqa: E402
 
-# Where the prefixes lie inside the chroot.
-TEMPLATE = "/wine/template"
-RUN_PREFIX = "/wine/run"
+# Where the prefixes lie in the chroot.
+TEMPLATE = "wine/template"
+RUN_PREFIX = "wine/run"
+# The host's Wine server: 64-bit, it serves 32-bit programs in a prefix marked 32-bit.
+HOST_SERVER = Path("/usr/lib/wine/wineserver64")
+# The first line of a 32-bit prefix's system.reg: a server that finds no registry makes one of
+# its own kind, and a 64-bit server's would be 64-bit.
+WIN32_REGISTRY_HEADER = "WINE REGISTRY Version 2\n#arch=win32\n"
 # What the programs of a run print, one file each (numbered in starting order).
 LOG_DIR = config.WORK_DIR / "logs"
 # The screen of the run, and the settings the show finds: a scale below 100 puts picture "a" at
@@ -145,23 +152,119 @@ def chroot_command(root, prefix, args, display=None, cwd="/", overrides=DLL_OVER
             *map(str, args)]
 
 
+def same_path_inside(root):
+    """Makes the chroot's own folder reachable inside the chroot by its path outside, so that a
+    prefix there has one path for the programs inside and the host's server outside: the files
+    the server opens by name for the programs are then theirs. A relative link, which leads to
+    the chroot's root from both sides."""
+    root = Path(root)
+    link = root / str(root).lstrip("/")
+    if not link.is_symlink():
+        link.parent.mkdir(parents=True, exist_ok=True)
+        link.symlink_to("/".join([".."] * (len(root.parts) - 2)))
+    if link.resolve() != root.resolve():
+        raise RuntimeError(f"{link} does not lead to {root}")
+
+
+def host_server_usable(root):
+    """The reason the host's server cannot serve the chroot's Wine, or None. Server and programs
+    speak a protocol of their exact version."""
+    if not HOST_SERVER.is_file():
+        return f"{HOST_SERVER} is missing"
+    host = subprocess.run(["dpkg-query", "-W", "-f", "${Version}", "wine64"],
+                          capture_output=True, text=True).stdout.strip()
+    chroot = chroot_wine_version(root)
+    if host != chroot:
+        return f"the host's wine64 is {host or 'not installed'}, the chroot's wine32 {chroot}"
+    return None
+
+
+class HostServer:
+    """The host's native Wine server for one prefix in the chroot. Every Wine program asks its
+    server for nearly everything (handles, windows, messages, the registry); served by an
+    emulated server, each request waits for emulated code on both ends. The server runs in a
+    private mount namespace whose /tmp is the chroot's: Debian's Wine makes the server's socket
+    folder there and writes its name into the prefix's "wineserver" file, which the programs
+    read. The prefix must lie at one path inside and out (same_path_inside)."""
+
+    def __init__(self, root, prefix, persistent, log_path):
+        self.root = Path(root)
+        self.prefix = Path(prefix)
+        self.persistent = persistent
+        self.log_path = log_path
+        self.popen = None
+
+    def start(self):
+        (self.prefix / "wineserver").unlink(missing_ok=True)
+        self.log_path.parent.mkdir(parents=True, exist_ok=True)
+        with open(self.log_path, "wb") as log:
+            self.popen = subprocess.Popen(
+                ["unshare", "--mount", "--propagation", "private", "sh", "-c",
+                 'mount --bind "$1" /tmp && shift && exec "$@"', "sh", str(self.root / "tmp"),
+                 str(HOST_SERVER), "--foreground", *(["--persistent"] if self.persistent else [])],
+                env={"WINEPREFIX": str(self.prefix), "PATH": os.environ["PATH"]},
+                stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT)
+        Session.servers.append(self)
+        deadline = time.monotonic() + 60
+        while not self._socket():
+            if self.popen.poll() is not None:
+                raise RuntimeError(f"the host's Wine server ended with exit code "
+                                   f"{self.popen.returncode} (its output: {self.log_path})")
+            if time.monotonic() > deadline:
+                raise RuntimeError(f"the host's Wine server made no socket in 60 s "
+                                   f"(its output: {self.log_path})")
+            time.sleep(0.2)
+
+    def _socket(self):
+        try:
+            folder = (self.prefix / "wineserver").read_text(encoding="latin-1").strip()
+        except FileNotFoundError:
+            return None
+        return next((self.root / "tmp" / folder).glob("server-*/socket"), None)
+
+    def wait(self, timeout=None):
+        """Waits for the server's end: a server that is not persistent ends a few seconds after
+        its last program."""
+        self.popen.wait(timeout=timeout)
+
+    def kill(self):
+        """Ends the server at once (the run was interrupted)."""
+        if self.popen is not None:
+            self.popen.kill()
+
+    def stop(self):
+        """Ends the server, which ends the prefix's programs, and removes its socket folder."""
+        if self.popen is None:
+            return
+        if self.popen.poll() is None:
+            # What "wineserver -k" sends: the server ends its programs, then itself.
+            self.popen.send_signal(signal.SIGINT)
+            try:
+                self.popen.wait(timeout=60)
+            except subprocess.TimeoutExpired:
+                self.popen.kill()
+                self.popen.wait()
+        remove_server_folder(self.prefix, self.root / "tmp")
+
+
 class ChrootPrefix(Prefix):
     """A Wine prefix inside the chroot, for the harness's test cases: the same interface as the
     wine64 prefixes of the end-to-end tests, its programs started by the chroot's 32-bit Wine.
-    Helper programs given by their host path are copied into the prefix under C:\\e2e."""
+    path is the prefix's folder on the host; the programs know it as wineprefix. Helper programs
+    given by their host path are copied into the prefix under C:\\e2e."""
 
-    def __init__(self, root, inner_path, display):
+    def __init__(self, root, path, wineprefix, display, server=None):
         self.root = Path(root)
-        self.inner_path = inner_path
-        self.path = self.root / inner_path.lstrip("/")
+        self.path = Path(path)
+        self.wineprefix = wineprefix
         self.display = display
+        self.server = server
         self.processes = []
         self.cursor_showing = None
 
     def command(self, args, cwd=None):
-        inner_cwd = "/" + str(self.unix_path(cwd).relative_to(self.root)) if cwd else \
-            f"{self.inner_path}/drive_c"
-        return chroot_command(self.root, self.inner_path, args, self.display, inner_cwd,
+        inner_cwd = "/" + str(self.unix_path(cwd or "C:").relative_to(self.root))
+        return chroot_command(self.root, self.wineprefix, args, self.display, inner_cwd,
                               RUN_DLL_OVERRIDES)
 
     def _windows_program(self, program):
@@ -203,16 +306,23 @@ class ChrootPrefix(Prefix):
     def start_server(self):
         """A persistent server: the desktop and services it starts with the first program stay
         up for the next ones."""
-        subprocess.run(self.command(["wineserver", "-p"]), check=True)
+        if self.server:
+            self.server.start()
+        else:
+            subprocess.run(self.command(["wineserver", "-p"]), check=True)
 
     def shut_down(self):
-        subprocess.run(self.command(["wineserver", "-k"]), stdout=subprocess.DEVNULL,
-                       stderr=subprocess.DEVNULL)
+        if self.server:
+            self.server.stop()
+        else:
+            subprocess.run(self.command(["wineserver", "-k"]), stdout=subprocess.DEVNULL,
+                           stderr=subprocess.DEVNULL)
         for process in self.processes:
             if process.wait(timeout=60) is None:
                 process.popen.kill()
                 process.popen.wait()
-        subprocess.run(self.command(["wineserver", "-w"]), timeout=600)
+        if not self.server:
+            subprocess.run(self.command(["wineserver", "-w"]), timeout=600)
 
 
 def chroot_processes(root, name):
@@ -261,13 +371,20 @@ def chroot_wine_version(root):
     return match[1]
 
 
-def prepare_template(root, emulator):
+def prefix_names(root, relative, host_server):
+    """A prefix's folder on the host, and the path its programs know it by: the same path with
+    the host's server, which opens files by the programs' names."""
+    path = Path(root) / relative
+    return path, str(path) if host_server else f"/{relative}"
+
+
+def prepare_template(root, emulator, host_server):
     """The booted template prefix, made once per Wine version, settings and emulator (a boot
     under an emulator that failed it may have left a broken prefix). Wine's first boot
     under emulation outlasts wineboot's own wait (it gives up after 5 minutes with exit code 53
     and goes on in the background): the server's end marks the boot's end."""
     root = Path(root)
-    template = root / TEMPLATE.lstrip("/")
+    template = root / TEMPLATE
     stamp = template / ".try-win32-stamp"
     emulator_stamp = Path(f"{emulator}.stamp")
     emulator_build = emulator_stamp.read_text() if emulator_stamp.exists() else str(emulator)
@@ -275,18 +392,30 @@ def prepare_template(root, emulator):
               f"{emulator_build}")
     if stamp.exists() and stamp.read_text() == wanted:
         return
-    building = root / "wine" / "building"
+    building, wineprefix = prefix_names(root, "wine/building", host_server)
     shutil.rmtree(template, ignore_errors=True)
     shutil.rmtree(building, ignore_errors=True)
-    building.parent.mkdir(parents=True, exist_ok=True)
-    inner = "/wine/building"
+    building.mkdir(parents=True)
     start = time.monotonic()
     print("try-win32: booting the 32-bit Wine prefix (under emulation: 20 to 60 minutes)",
           file=sys.stderr, flush=True)
-    boot = subprocess.run(chroot_command(root, inner, ["wine", "wineboot", "--init"]),
-                          stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                          stderr=subprocess.DEVNULL)
-    subprocess.run(chroot_command(root, inner, ["wineserver", "-w"]), check=True)
+    server = None
+    if host_server:
+        (building / "system.reg").write_text(WIN32_REGISTRY_HEADER, encoding="latin-1")
+        server = HostServer(root, building, persistent=False,
+                            log_path=config.WORK_DIR / "boot-server.log")
+        server.start()
+    try:
+        boot = subprocess.run(chroot_command(root, wineprefix, ["wine", "wineboot", "--init"]),
+                              stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                              stderr=subprocess.DEVNULL)
+        if server:
+            server.wait()
+        else:
+            subprocess.run(chroot_command(root, wineprefix, ["wineserver", "-w"]), check=True)
+    finally:
+        if server:
+            server.stop()
     if not (building / "system.reg").exists() or not (building / "user.reg").exists():
         raise RuntimeError(f"wineboot (exit code {boot.returncode}) made no registry in "
                            f"{building}")
@@ -307,6 +436,8 @@ class Session:
 
     x = None
     wine = None
+    # The host's servers that run (the boot's, or the cases'), ended at once on interruption.
+    servers = []
 
 
 class Win32SmokeTest(E2ETestCase):
@@ -483,18 +614,20 @@ class LineResult(unittest.TestResult):
         self._fail(test, err)
 
 
-def run_cases(root, exe):
+def run_cases(root, exe, host_server):
     # Picture "a" and its expected rectangle need the settings from the start: written into the
     # copy's registry before its server reads it.
-    copy = Path(root) / RUN_PREFIX.lstrip("/")
+    copy, wineprefix = prefix_names(root, RUN_PREFIX, host_server)
     shutil.rmtree(LOG_DIR, ignore_errors=True)
     shutil.rmtree(copy, ignore_errors=True)
-    copy_prefix(Path(root) / TEMPLATE.lstrip("/"), copy)
+    copy_prefix(Path(root) / TEMPLATE, copy)
     append_registry_values(copy / "user.reg", r"HKCU\Software\quorlix1",
                            {name: ("REG_DWORD", value) for name, value in SHOW_SETTINGS.items()})
     disable_services(copy / "system.reg", SERVICES_OFF)
     Session.x = XServer(*SCREEN)
-    Session.wine = ChrootPrefix(root, RUN_PREFIX, Session.x.display)
+    server = HostServer(root, copy, persistent=True, log_path=LOG_DIR / "server.log") \
+        if host_server else None
+    Session.wine = ChrootPrefix(root, copy, wineprefix, Session.x.display, server)
     try:
         Session.wine.put_file(exe, SAVER)
         Session.wine.put_file(exe, INSTALLER)
@@ -515,6 +648,8 @@ def stop_on_signal(number, frame):
     clean Wine shut-down under emulation could take many minutes)."""
     if Session.x is not None:
         Session.x.stop()
+    for server in Session.servers:
+        server.kill()
     os._exit(128 + number)
 
 
@@ -532,10 +667,16 @@ def main():
     args = parser.parse_args()
     config.EXE = args.exe
     config.WINDOW_LIST = args.window_list
-    prepare_template(args.root, args.emulator)
+    unusable = host_server_usable(args.root)
+    if unusable:
+        print(f"try-win32: the programs' Wine server is the chroot's, emulated: {unusable}",
+              file=sys.stderr, flush=True)
+    else:
+        same_path_inside(args.root)
+    prepare_template(args.root, args.emulator, not unusable)
     if args.prepare:
         return 0
-    return 0 if run_cases(args.root, args.exe) else 1
+    return 0 if run_cases(args.root, args.exe, not unusable) else 1
 
 
 if __name__ == "__main__":
