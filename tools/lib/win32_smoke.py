@@ -44,8 +44,12 @@ from test_install import CONFIRMATION, DESKTOP_KEY, INSTALLER, boot_section  # n
 # Where the prefixes lie in the chroot.
 TEMPLATE = "wine/template"
 RUN_PREFIX = "wine/run"
-# The host's Wine server: 64-bit, it serves 32-bit programs in a prefix marked 32-bit.
+# The host's Wine server: 64-bit, it serves 32-bit programs in a prefix marked 32-bit. It runs in
+# the chroot from a folder of its own there, with the host's loader and C library.
 HOST_SERVER = Path("/usr/lib/wine/wineserver64")
+HOST_LOADER = Path("/lib64/ld-linux-x86-64.so.2")
+HOST_SERVER_FILES = (HOST_SERVER, HOST_LOADER, Path("/lib/x86_64-linux-gnu/libc.so.6"))
+HOST_SERVER_FOLDER = "host-wineserver"
 # The first line of a 32-bit prefix's system.reg: a server that finds no registry makes one of
 # its own kind, and a 64-bit server's would be 64-bit.
 WIN32_REGISTRY_HEADER = "WINE REGISTRY Version 2\n#arch=win32\n"
@@ -152,20 +156,6 @@ def chroot_command(root, prefix, args, display=None, cwd="/", overrides=DLL_OVER
             *map(str, args)]
 
 
-def same_path_inside(root):
-    """Makes the chroot's own folder reachable inside the chroot by its path outside, so that a
-    prefix there has one path for the programs inside and the host's server outside: the files
-    the server opens by name for the programs are then theirs. A relative link, which leads to
-    the chroot's root from both sides."""
-    root = Path(root)
-    link = root / str(root).lstrip("/")
-    if not link.is_symlink():
-        link.parent.mkdir(parents=True, exist_ok=True)
-        link.symlink_to("/".join([".."] * (len(root.parts) - 2)))
-    if link.resolve() != root.resolve():
-        raise RuntimeError(f"{link} does not lead to {root}")
-
-
 def host_server_usable(root):
     """The reason the host's server cannot serve the chroot's Wine, or None. Server and programs
     speak a protocol of their exact version."""
@@ -182,27 +172,34 @@ def host_server_usable(root):
 class HostServer:
     """The host's native Wine server for one prefix in the chroot. Every Wine program asks its
     server for nearly everything (handles, windows, messages, the registry); served by an
-    emulated server, each request waits for emulated code on both ends. The server runs in a
-    private mount namespace whose /tmp is the chroot's: Debian's Wine makes the server's socket
-    folder there and writes its name into the prefix's "wineserver" file, which the programs
-    read. The prefix must lie at one path inside and out (same_path_inside)."""
+    emulated server, each request waits for emulated code on both ends. The server also opens
+    files by the names its programs give (their Windows folder, Wine's own DLLs), so it runs in
+    the chroot too, with a copy of the host's loader and C library beside it: a 64-bit program,
+    which the emulation's binfmt entry leaves to the host's processor."""
 
-    def __init__(self, root, prefix, persistent, log_path):
+    def __init__(self, root, wineprefix, persistent, log_path):
         self.root = Path(root)
-        self.prefix = Path(prefix)
+        self.wineprefix = wineprefix
+        self.prefix = self.root / wineprefix.lstrip("/")
         self.persistent = persistent
         self.log_path = log_path
         self.popen = None
 
     def start(self):
+        folder = self.root / HOST_SERVER_FOLDER
+        folder.mkdir(exist_ok=True)
+        for file in HOST_SERVER_FILES:
+            shutil.copy(file, folder / file.name)
+        inner = f"/{HOST_SERVER_FOLDER}"
         (self.prefix / "wineserver").unlink(missing_ok=True)
         self.log_path.parent.mkdir(parents=True, exist_ok=True)
         with open(self.log_path, "wb") as log:
             self.popen = subprocess.Popen(
-                ["unshare", "--mount", "--propagation", "private", "sh", "-c",
-                 'mount --bind "$1" /tmp && shift && exec "$@"', "sh", str(self.root / "tmp"),
-                 str(HOST_SERVER), "--foreground", *(["--persistent"] if self.persistent else [])],
-                env={"WINEPREFIX": str(self.prefix), "PATH": os.environ["PATH"]},
+                [shutil.which("chroot"), str(self.root), f"{inner}/{HOST_LOADER.name}",
+                 "--library-path", inner,
+                 f"{inner}/{HOST_SERVER.name}", "--foreground",
+                 *(["--persistent"] if self.persistent else [])],
+                env={"WINEPREFIX": self.wineprefix, "PATH": "/usr/bin:/bin"},
                 stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT)
         Session.servers.append(self)
         deadline = time.monotonic() + 60
@@ -250,12 +247,12 @@ class HostServer:
 class ChrootPrefix(Prefix):
     """A Wine prefix inside the chroot, for the harness's test cases: the same interface as the
     wine64 prefixes of the end-to-end tests, its programs started by the chroot's 32-bit Wine.
-    path is the prefix's folder on the host; the programs know it as wineprefix. Helper programs
-    given by their host path are copied into the prefix under C:\\e2e."""
+    wineprefix is its path in the chroot. Helper programs given by their host path are copied
+    into the prefix under C:\\e2e."""
 
-    def __init__(self, root, path, wineprefix, display, server=None):
+    def __init__(self, root, wineprefix, display, server=None):
         self.root = Path(root)
-        self.path = Path(path)
+        self.path = self.root / wineprefix.lstrip("/")
         self.wineprefix = wineprefix
         self.display = display
         self.server = server
@@ -371,13 +368,6 @@ def chroot_wine_version(root):
     return match[1]
 
 
-def prefix_names(root, relative, host_server):
-    """A prefix's folder on the host, and the path its programs know it by: the same path with
-    the host's server, which opens files by the programs' names."""
-    path = Path(root) / relative
-    return path, str(path) if host_server else f"/{relative}"
-
-
 def prepare_template(root, emulator, host_server):
     """The booted template prefix, made once per Wine version, settings and emulator (a boot
     under an emulator that failed it may have left a broken prefix). Wine's first boot
@@ -392,7 +382,8 @@ def prepare_template(root, emulator, host_server):
               f"{emulator_build}")
     if stamp.exists() and stamp.read_text() == wanted:
         return
-    building, wineprefix = prefix_names(root, "wine/building", host_server)
+    building = root / "wine" / "building"
+    wineprefix = "/wine/building"
     shutil.rmtree(template, ignore_errors=True)
     shutil.rmtree(building, ignore_errors=True)
     building.mkdir(parents=True)
@@ -402,13 +393,15 @@ def prepare_template(root, emulator, host_server):
     server = None
     if host_server:
         (building / "system.reg").write_text(WIN32_REGISTRY_HEADER, encoding="latin-1")
-        server = HostServer(root, building, persistent=False,
+        server = HostServer(root, wineprefix, persistent=False,
                             log_path=config.WORK_DIR / "boot-server.log")
         server.start()
+    boot_log = config.WORK_DIR / "boot.log"
     try:
-        boot = subprocess.run(chroot_command(root, wineprefix, ["wine", "wineboot", "--init"]),
-                              stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                              stderr=subprocess.DEVNULL)
+        with open(boot_log, "wb") as log:
+            boot = subprocess.run(chroot_command(root, wineprefix,
+                                                 ["wine", "wineboot", "--init"]),
+                                  stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT)
         if server:
             server.wait()
         else:
@@ -416,9 +409,9 @@ def prepare_template(root, emulator, host_server):
     finally:
         if server:
             server.stop()
-    if not (building / "system.reg").exists() or not (building / "user.reg").exists():
-        raise RuntimeError(f"wineboot (exit code {boot.returncode}) made no registry in "
-                           f"{building}")
+    if not (building / "user.reg").exists() or not (building / "drive_c/windows").is_dir():
+        raise RuntimeError(f"wineboot (exit code {boot.returncode}) made no registry or "
+                           f"Windows folder in {building} (its output: {boot_log})")
     for key, name, kind, data in TEMPLATE_SETTINGS:
         append_registry_values(building / "user.reg", key, {name: (kind, data)})
     (building / ".try-win32-stamp").write_text(wanted)
@@ -617,7 +610,7 @@ class LineResult(unittest.TestResult):
 def run_cases(root, exe, host_server):
     # Picture "a" and its expected rectangle need the settings from the start: written into the
     # copy's registry before its server reads it.
-    copy, wineprefix = prefix_names(root, RUN_PREFIX, host_server)
+    copy = Path(root) / RUN_PREFIX
     shutil.rmtree(LOG_DIR, ignore_errors=True)
     shutil.rmtree(copy, ignore_errors=True)
     copy_prefix(Path(root) / TEMPLATE, copy)
@@ -625,9 +618,9 @@ def run_cases(root, exe, host_server):
                            {name: ("REG_DWORD", value) for name, value in SHOW_SETTINGS.items()})
     disable_services(copy / "system.reg", SERVICES_OFF)
     Session.x = XServer(*SCREEN)
-    server = HostServer(root, copy, persistent=True, log_path=LOG_DIR / "server.log") \
-        if host_server else None
-    Session.wine = ChrootPrefix(root, copy, wineprefix, Session.x.display, server)
+    server = HostServer(root, f"/{RUN_PREFIX}", persistent=True,
+                        log_path=LOG_DIR / "server.log") if host_server else None
+    Session.wine = ChrootPrefix(root, f"/{RUN_PREFIX}", Session.x.display, server)
     try:
         Session.wine.put_file(exe, SAVER)
         Session.wine.put_file(exe, INSTALLER)
@@ -671,8 +664,6 @@ def main():
     if unusable:
         print(f"try-win32: the programs' Wine server is the chroot's, emulated: {unusable}",
               file=sys.stderr, flush=True)
-    else:
-        same_path_inside(args.root)
     prepare_template(args.root, args.emulator, not unusable)
     if args.prepare:
         return 0
