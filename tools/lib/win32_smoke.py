@@ -56,8 +56,8 @@ WIN32_REGISTRY_HEADER = "WINE REGISTRY Version 2\n#arch=win32\n"
 # What the programs of a run print, one file each (numbered in starting order).
 LOG_DIR = config.WORK_DIR / "logs"
 # The screen of the run, and the settings the show finds: a scale below 100 puts picture "a" at
-# (100, 60), 600 x 450, so its edges and the black around it are checked too; the longest
-# interval keeps it there while the emulated show is looked at.
+# (100, 60), 600 x 450, so its edges and the black around it are checked too; an interval of a
+# minute keeps it there while the emulated show is looked at, then picture "b" follows.
 SCREEN = (800, 600)
 SHOW_SETTINGS = {"delay": 60, "scaling": 75}
 # What the settings case types, and what the boxes show before (the settings above).
@@ -496,15 +496,19 @@ class Win32SmokeTest(E2ETestCase):
         """show /s"""
         self.start_session()
         rect = picture_rect(*SCREEN, SHOW_SETTINGS["scaling"])
-        self.show_line = f"show /s: picture a at {rect} on {SCREEN[0]}x{SCREEN[1]}, a key ends " \
-            "it with 0"
         process = self.start_program("/s")
-        self.wait_for_screen(f"picture a at {rect}", self.picture_a_problems(rect, process))
+        self.wait_for_screen(f"picture a at {rect}", self.picture_problems(rect, process, "a"))
+        self.assertTrue(process.running(), "the show ended without input")
+        # After the interval the show wipes picture a away and shows the next one.
+        self.wait_for_screen(f"picture b at {rect} after the interval",
+                             self.picture_problems(rect, process, "b"))
         self.assertTrue(process.running(), "the show ended without input")
         self.x.key("a")
         self.assert_exits_with(process, 0)
+        self.show_line = f"show /s: picture a at {rect} on {SCREEN[0]}x{SCREEN[1]}, then " \
+            "picture b, a key ends it with 0"
 
-    def picture_a_problems(self, rect, process):
+    def picture_problems(self, rect, process, name):
         """The screen's problems; fails at once when the show has ended instead of waiting for
         a picture that cannot come."""
         from harness.checks import picture_problems
@@ -512,8 +516,8 @@ class Win32SmokeTest(E2ETestCase):
         def problems(shot):
             if not process.running():
                 self.fail(f"the show ended with exit code {process.wait(0)} before it showed "
-                          "picture a")
-            return picture_problems(shot, rect, "a")
+                          f"picture {name}")
+            return picture_problems(shot, rect, name)
         return problems
 
     def test_settings(self):
