@@ -388,7 +388,7 @@ def prepare_template(root, emulator, host_server):
     shutil.rmtree(building, ignore_errors=True)
     building.mkdir(parents=True)
     start = time.monotonic()
-    print("try-win32: booting the 32-bit Wine prefix (under emulation: 20 to 60 minutes)",
+    print("try-win32: booting the 32-bit Wine prefix (under emulation: 13 minutes here)",
           file=sys.stderr, flush=True)
     server = None
     if host_server:
