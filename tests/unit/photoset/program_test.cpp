@@ -128,9 +128,10 @@ TEST_F(PhotosetProgram, RefusesWhatIsNoPhotoFileByNameWithExitCode1) {
     };
     for (const ProgramCase& c : cases) {
         const std::string path = c.MakePath(folder_);
-        const fs::path output = folder_ / "pictures";
-        const ProgramRun run =
-                RunPhotoset({"--fit", output.string(), path}, folder_ / "errors.txt");
+        const fs::path output = folder_ / "saver.exe";
+        const ProgramRun run = RunPhotoset(
+                {"--fit", "--saver", SAVER_TEST_WIN64_EXE, "--output", output.string(), path},
+                folder_ / "errors.txt");
         EXPECT_EQ(run.ExitCode, 1) << c.What << ": " << run.Errors;
         EXPECT_NE(run.Errors.find("\"" + path + "\" " + c.Reason), std::string::npos)
                 << c.What << ": " << run.Errors;
@@ -148,9 +149,10 @@ TEST_F(PhotosetProgram, APhotoTooLargeForTheMemoryThereIsIsRefused) {
     photo_files::WriteFile(path, photo_files::WithPngSize(
                                          photo_files::Png(photo_files::Quarters(8, 8, 0, 0, 0, 0)),
                                          10'000, 10'000));
-    const fs::path output = folder_ / "pictures";
-    const ProgramRun run =
-            RunPhotoset({"--fit", output.string(), path}, folder_ / "errors.txt", 256 << 20);
+    const fs::path output = folder_ / "saver.exe";
+    const ProgramRun run = RunPhotoset(
+            {"--fit", "--saver", SAVER_TEST_WIN64_EXE, "--output", output.string(), path},
+            folder_ / "errors.txt", 256 << 20);
     EXPECT_EQ(run.ExitCode, 1) << run.Errors;
     EXPECT_NE(run.Errors.find("\"" + path + "\" is too large to decode in the memory there is"),
               std::string::npos)
