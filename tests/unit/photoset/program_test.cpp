@@ -128,9 +128,10 @@ TEST_F(PhotosetProgram, RefusesWhatIsNoPhotoFileByNameWithExitCode1) {
     };
     for (const ProgramCase& c : cases) {
         const std::string path = c.MakePath(folder_);
-        const fs::path output = folder_ / "pictures";
-        const ProgramRun run =
-                RunPhotoset({"--fit", output.string(), path}, folder_ / "errors.txt");
+        const fs::path output = folder_ / "saver.exe";
+        const ProgramRun run = RunPhotoset(
+                {"--fit", "--saver", SAVER_TEST_WIN64_EXE, "--output", output.string(), path},
+                folder_ / "errors.txt");
         EXPECT_EQ(run.ExitCode, 1) << c.What << ": " << run.Errors;
         EXPECT_NE(run.Errors.find("\"" + path + "\" " + c.Reason), std::string::npos)
                 << c.What << ": " << run.Errors;
@@ -172,9 +173,10 @@ TEST_F(PhotosetProgram, WhatDecodingWouldTakeMoreMemoryForIsRefusedWithinIt) {
     for (const MemoryCase& c : cases) {
         const std::string path = (folder_ / "photo.png").string();
         photo_files::WriteFile(path, c.Bytes());
-        const fs::path output = folder_ / "pictures";
-        const ProgramRun run =
-                RunPhotoset({"--fit", output.string(), path}, folder_ / "errors.txt", 256 << 20);
+        const fs::path output = folder_ / "saver.exe";
+        const ProgramRun run = RunPhotoset(
+                {"--fit", "--saver", SAVER_TEST_WIN64_EXE, "--output", output.string(), path},
+                folder_ / "errors.txt", 256 << 20);
         EXPECT_EQ(run.ExitCode, 1) << c.What << ": " << run.Errors;
         EXPECT_NE(run.Errors.find("\"" + path + "\" " + c.Reason), std::string::npos)
                 << c.What << ": " << run.Errors;
