@@ -11,6 +11,13 @@ namespace {
 /// as source and scaled pixels) without holding memory the show no longer needs.
 constexpr std::size_t MostKept = 4;
 
+std::size_t KeptPixels(const std::vector<Buffer>& kept) {
+    std::size_t pixels = 0;
+    for (const Buffer& buffer : kept)
+        pixels += buffer.capacity();
+    return pixels;
+}
+
 std::vector<Buffer>& Kept() {
     static auto* kept = new std::vector<Buffer>();  // outlives every graphic destroyed at exit
     return *kept;
@@ -42,7 +49,7 @@ void GiveBack(Buffer& Pixels) {
     std::vector<Buffer>& kept = Kept();
     kept.push_back(std::move(Pixels));
     Pixels = Buffer();
-    if (kept.size() > MostKept) {
+    while (kept.size() > MostKept || KeptPixels(kept) > MostKeptPixels) {
         const auto smallest = std::min_element(
                 kept.begin(), kept.end(),
                 [](const Buffer& a, const Buffer& b) { return a.capacity() < b.capacity(); });
