@@ -11,13 +11,6 @@ namespace {
 /// as source and scaled pixels) without holding memory the show no longer needs.
 constexpr std::size_t MostKept = 4;
 
-std::size_t KeptPixels(const std::vector<Buffer>& kept) {
-    std::size_t pixels = 0;
-    for (const Buffer& buffer : kept)
-        pixels += buffer.capacity();
-    return pixels;
-}
-
 std::vector<Buffer>& Kept() {
     static auto* kept = new std::vector<Buffer>();  // outlives every graphic destroyed at exit
     return *kept;
@@ -49,7 +42,7 @@ void GiveBack(Buffer& Pixels) {
     std::vector<Buffer>& kept = Kept();
     kept.push_back(std::move(Pixels));
     Pixels = Buffer();
-    while (kept.size() > MostKept || KeptPixels(kept) > MostKeptPixels) {
+    if (kept.size() > MostKept) {
         const auto smallest = std::min_element(
                 kept.begin(), kept.end(),
                 [](const Buffer& a, const Buffer& b) { return a.capacity() < b.capacity(); });

@@ -60,26 +60,4 @@ TEST(PixelBuffers, OnlyTheLargestFewAreKept) {
     EXPECT_EQ(picture.data(), memory[2]);
 }
 
-TEST(PixelBuffers, TheKeptBuffersHoldNoMoreThanTheirCeilingTogether) {
-    EmptyStore();
-    // Three buffers of 40 % of the ceiling each: the third would pass it, and the smallest
-    // kept goes; one larger than the ceiling is not kept at all.
-    const std::size_t part = pixel_buffers::MostKeptPixels * 2 / 5;
-    std::vector<const std::uint32_t*> memory;
-    for (const std::size_t size : {part, part + 1, part + 2}) {
-        pixel_buffers::Buffer buffer(size);
-        memory.push_back(buffer.data());
-        pixel_buffers::GiveBack(buffer);
-    }
-    EXPECT_EQ(pixel_buffers::KeptCount(), 2u);
-    pixel_buffers::Buffer picture;
-    pixel_buffers::Resize(picture, part);
-    EXPECT_EQ(picture.data(), memory[1]);
-
-    EmptyStore();
-    pixel_buffers::Buffer huge(pixel_buffers::MostKeptPixels + 1);
-    pixel_buffers::GiveBack(huge);
-    EXPECT_EQ(pixel_buffers::KeptCount(), 0u);
-}
-
 }  // namespace
