@@ -15,10 +15,12 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench/bench_clock.h"
 #include "bench/bench_memory.h"
+#include "bench/replica_run.h"
 #include "platform/exceptions.h"
 #include "platform/extended.h"
 #include "platform/forms.h"
@@ -26,6 +28,7 @@
 #include "platform/program.h"
 #include "platform/registry.h"
 #include "platform/system.h"
+#include "platform/win32/drawing_calls.h"
 #include "platform/winapi.h"
 #include "saver/form1.h"
 #include "saver/saver_state.h"
@@ -38,6 +41,7 @@ constexpr int kScaling = 100;
 constexpr int kRuns = 5;
 constexpr double kSetUpDeadlineMilliseconds = 30000;
 constexpr int kPictureCount = 19;
+constexpr int kVariantsFromWidth = 3840;  // the replica's variants are tried at 4K only
 
 /// The benchmark's output file; every line is flushed at once, so a crash keeps what came before.
 class Report {
@@ -125,35 +129,90 @@ double MeasuredSleep(int milliseconds) {
     return bench::Median(lengths);
 }
 
-/// The median wall time of a wipe, each run from the state the cycle leaves for it.
-double TimeWipe(void (saver::TForm1::*wipe)()) {
-    std::vector<double> times;
-    for (int run = 0; run < kRuns; ++run) {
-        ShowPicture(run);
-        saver::Progress = 0;
-        saver::GridColumn = 0;
-        saver::GridRow = 0;
-        times.push_back(TimeTransition([&] { (saver::Form1->*wipe)(); }));
-        Application->ProcessMessages();
-    }
-    return bench::Median(times);
+/// A transition's figures, ours beside its replica's, each the median of the runs; the drawing
+/// calls are those of the last run.
+struct Timing {
+    double ours = 0;
+    double replica = 0;
+    std::uint64_t ourCalls = 0;
+    std::uint64_t replicaCalls = 0;
+};
+
+/// Where the replica writes its results: beside the report.
+std::string ReplicaResultsPath() {
+    return ParamStr(1) + ".replica";
 }
 
-/// The median wall time of the dissolve, each run over a JPEG picture in Image1 and with
-/// PictureNumber in 0 to 18, as the cycle calls it.
-double TimeDissolve() {
-    std::vector<double> times;
+/// Runs the replica once with these parameters; throws when it gives no figure.
+bench::ReplicaRun ReplicaOnce(const std::string& parameters) {
+    const bench::ReplicaRun run = bench::RunReplica(ReplicaResultsPath(), parameters);
+    if (!run.ok)
+        throw Exception(run.error);
+    // Its window gone, the show's is uncovered: its repaint is done before the show is timed.
+    const double settled = bench::NowMilliseconds() + 200;
+    while (bench::NowMilliseconds() < settled) {
+        Application->ProcessMessages();
+        Sleep(5);
+    }
+    return run;
+}
+
+/// Times the show's transition and its replica alternately, kRuns times each; prepare puts the
+/// show in the state the cycle leaves for the run, then transition runs.
+template <class Prepare, class Run>
+Timing TimeAgainstReplica(const std::string& replicaParameters, Prepare&& prepare,
+                          Run&& transition) {
+    std::vector<double> ours, replica;
+    Timing timing;
     for (int run = 0; run < kRuns; ++run) {
-        ShowPicture(run);
-        saver::PictureNumber = (run + 1) % kPictureCount;
-        // What the sweep's event does last: the dissolve's incoming picture decoded ahead.
-        saver::TForm1::DecodePictureAhead(PictureName(run + 1));
-        times.push_back(TimeTransition([] { saver::Form1->Dissolve(); }));
-        if (saver::PictureNumber == kPictureCount)
-            saver::PictureNumber = 0;
+        const bench::ReplicaRun floor = ReplicaOnce(replicaParameters);
+        replica.push_back(floor.milliseconds);
+        timing.replicaCalls = floor.drawingCalls;
+        prepare(run);
+        const std::uint64_t callsBefore = win32::drawingCalls;
+        ours.push_back(TimeTransition([&] { transition(run); }));
+        timing.ourCalls = win32::drawingCalls - callsBefore;
         Application->ProcessMessages();
     }
-    return bench::Median(times);
+    timing.ours = bench::Median(ours);
+    timing.replica = bench::Median(replica);
+    return timing;
+}
+
+/// A wipe against its replica, each run from the state the cycle leaves for it.
+Timing TimeWipe(const char* name, int step, void (saver::TForm1::*wipe)()) {
+    return TimeAgainstReplica(
+            std::string(name) + " " + std::to_string(step),
+            [](int run) {
+                ShowPicture(run);
+                saver::Progress = 0;
+                saver::GridColumn = 0;
+                saver::GridRow = 0;
+            },
+            [wipe](int) { (saver::Form1->*wipe)(); });
+}
+
+/// The dissolve against its replica, each run over a JPEG picture in Image1 and with
+/// PictureNumber in 0 to 18, as the cycle calls it.
+Timing TimeDissolve() {
+    const TImage* image = saver::Form1->Image1;
+    const std::string parameters =
+            "dissolve " + std::to_string(image->Left()) + " " + std::to_string(image->Top()) + " " +
+            std::to_string(image->Width()) + " " + std::to_string(image->Height());
+    return TimeAgainstReplica(
+            parameters,
+            [](int run) {
+                ShowPicture(run);
+                saver::PictureNumber = (run + 1) % kPictureCount;
+                // What the sweep's event does last: the dissolve's incoming picture decoded
+                // ahead.
+                saver::TForm1::DecodePictureAhead(PictureName(run + 1));
+            },
+            [](int) {
+                saver::Form1->Dissolve();
+                if (saver::PictureNumber == kPictureCount)
+                    saver::PictureNumber = 0;
+            });
 }
 
 /// Where a dissolve's time goes: a replica of the dissolve that makes the same calls in the
@@ -274,6 +333,25 @@ void ReportOperationCosts(Report& report, const char* size) {
             size, screenWidth, longSegment, shortSegment, cellCentre);
 }
 
+/// Where the replica's time goes at large sizes: each wipe's replica as it is and with each
+/// variant of how it draws on the window (see bench/replica.cpp), the median of three runs each.
+void ReportReplicaVariants(Report& report, const char* size) {
+    const std::vector<std::pair<const char*, int>> wipes = {
+            {"fan", saver::RayStep}, {"grid", saver::CellSize}, {"sweep", 0}};
+    for (const char* variant : {"", "owndc", "pen", "clip", "getdc", "flush"}) {
+        for (const auto& [name, step] : wipes) {
+            std::vector<double> times;
+            for (int run = 0; run < 3; ++run) {
+                times.push_back(
+                        ReplicaOnce(std::string(name) + " " + std::to_string(step) + " " + variant)
+                                .milliseconds);
+            }
+            report.Line("detail: replica variant %s %s %s: %.0f ms", *variant ? variant : "bare",
+                        name, size, bench::Median(times));
+        }
+    }
+}
+
 /// Sets the show up as the screen saver does; false (with a line in the report) when it failed.
 bool SetUpShow(Report& report) {
     WriteSettings();
@@ -327,32 +405,39 @@ bool RunBenchmark(Report& report) {
     struct Transition {
         const char* name;
         Pauses pauses;
-        double wall;
+        Timing timing;
     };
     std::vector<Transition> transitions = {
-            {"fan", {(saver::RayStep + 1) / 5, 10}, 0},
-            {"grid", {(saver::CellSize + 1) / 5, 30}, 0},
-            {"sweep", {99, 7}, 0},
-            {"dissolve", {18, 20}, 0},
+            {"fan", {(saver::RayStep + 1) / 5, 10}, {}},
+            {"grid", {(saver::CellSize + 1) / 5, 30}, {}},
+            {"sweep", {99, 7}, {}},
+            {"dissolve", {18, 20}, {}},
     };
-    transitions[0].wall = TimeWipe(&saver::TForm1::FanWipe);
-    transitions[1].wall = TimeWipe(&saver::TForm1::GridWipe);
-    transitions[2].wall = TimeWipe(&saver::TForm1::SweepWipe);
-    transitions[3].wall = TimeDissolve();
+    transitions[0].timing = TimeWipe("fan", saver::RayStep, &saver::TForm1::FanWipe);
+    transitions[1].timing = TimeWipe("grid", saver::CellSize, &saver::TForm1::GridWipe);
+    transitions[2].timing = TimeWipe("sweep", 0, &saver::TForm1::SweepWipe);
+    transitions[3].timing = TimeDissolve();
 
     for (const Transition& transition : transitions) {
+        const Timing& timing = transition.timing;
         report.Line("%s %s wall %.0f ms pauses %.0f ms ratio %.2f", transition.name, size,
-                    transition.wall, transition.pauses.Total(),
-                    transition.wall / transition.pauses.Total());
+                    timing.ours, transition.pauses.Total(),
+                    timing.ours / transition.pauses.Total());
+        report.Line("replica %s %s ours %.0f ms replica %.0f ms ratio %.3f", transition.name, size,
+                    timing.ours, timing.replica, timing.ours / timing.replica);
+        report.Line("calls %s %s ours %llu replica %llu", transition.name, size,
+                    static_cast<unsigned long long>(timing.ourCalls),
+                    static_cast<unsigned long long>(timing.replicaCalls));
     }
 
     const DissolveBreakdown breakdown = MeasureDissolveBreakdown();
     const Transition& dissolve = transitions[3];
-    const double extra = dissolve.wall - dissolve.pauses.Total();
+    const double extra = dissolve.timing.ours - dissolve.pauses.Total();
     report.Line(
-            "dissolve %s extra %.0f ms beyond %.0f ms of pauses; block loop and repaints "
-            "%.0f ms of it",
-            size, extra, dissolve.pauses.Total(), extra - breakdown.preparation);
+            "dissolve %s extra %.0f ms beyond %.0f ms of pauses, replica %.0f ms; block loop "
+            "and repaints %.0f ms of it",
+            size, extra, dissolve.pauses.Total(), dissolve.timing.replica - dissolve.pauses.Total(),
+            extra - breakdown.preparation);
 
     // The breakdown: wall time = pauses + what the sleeps overrun + everything else.
     report.Line("detail: %s, %d runs each, RayStep %d, CellSize %d, Image1 %dx%d at (%d, %d)", size,
@@ -366,7 +451,7 @@ bool RunBenchmark(Report& report) {
                 "detail: %s %s: Sleep(%d) takes %.2f ms, %d sleeps %.0f ms (%.0f ms over), "
                 "the rest %.0f ms",
                 transition.name, size, transition.pauses.length, sleep, transition.pauses.sleeps,
-                sleeping, sleeping - transition.pauses.Total(), transition.wall - sleeping);
+                sleeping, sleeping - transition.pauses.Total(), transition.timing.ours - sleeping);
     }
     report.Line(
             "detail: dissolve %s, a replica with a clock reading between its calls: "
@@ -376,6 +461,8 @@ bool RunBenchmark(Report& report) {
             breakdown.pictureCopies, breakdown.sleeps, breakdown.repaints,
             breakdown.longestRepaint);
     ReportOperationCosts(report, size);
+    if (Screen->Width() >= kVariantsFromWidth)
+        ReportReplicaVariants(report, size);
     report.Line("memory %s peak %.0f MB", size, bench::PeakResidentMegabytes());
     report.Line("detail: memory %s: resident %.1f MB after set-up, %.1f MB after %d transitions",
                 size, residentAtStart, bench::ResidentMegabytes(),

@@ -2,27 +2,24 @@
 // the surface and leaves its scaled copy for the program's next idle moment:
 // the copy's memory, touched for the first time, costs more than the scaling
 // itself, and a picture's first pixels (the show's start) should not wait for it.
-// A picture prepared while the program waits can be scaled then, where the last
-// picture of its size was first drawn: the show draws every picture of its set in
-// one place.
+// The copy keeps the picture's pixels from the draw, so it can be made later
+// whether or not the picture still exists. A picture prepared while the program
+// waits can be scaled then, where the last picture of its size was first drawn:
+// the show draws every picture of its set in one place.
 #include <algorithm>
-#include <utility>
+#include <memory>
 #include <vector>
 
 #include "platform/common/scaled_copy.h"
 
 using scaled_copy::AtOwnSize;
 using scaled_copy::Drawable;
+using ScaledCopy = ScaledDrawing::Copy;
 
 namespace {
 
-/// Graphics drawn band by band whose scaled copy is still to be made.
-std::vector<const TGraphic*>& Deferred() {
-    // Never destroyed: graphics held by the program's globals go away after every function's
-    // statics, and each looks here as it goes.
-    static auto* deferred = new std::vector<const TGraphic*>();
-    return *deferred;
-}
+/// Copies whose scaling a first draw left for the next idle moment.
+std::vector<std::weak_ptr<ScaledCopy>> scalingsLeft;
 
 /// Where a picture of some size was last drawn for the first time: the next picture of that size
 /// will likely be drawn there too. Later draws may be parts of it (a repaint of a region), and
@@ -35,45 +32,39 @@ struct Scaling {
 };
 Scaling lastFirstDraw;
 
-void NoteFirstDraw(const PixelView& Source, const TRect& Rect, const TRect& Area) {
-    lastFirstDraw = {Source.Width, Source.Height, Rect, Area};
+bool HasScalingLeft(const std::weak_ptr<ScaledCopy>& listed) {
+    const auto copy = listed.lock();
+    return copy && copy->pixels.empty() && !copy->source.empty();
 }
 
-}  // namespace
+/// Rows scaled at a time by a first draw: little memory, few calls to the surface.
+constexpr int kBandRows = 32;
 
-bool ScaledDrawing::IsFirstDraw(const TGraphic& Graphic, const TRect& Rect, const TRect& Area) {
-    if (!Graphic.scaled_)
-        Graphic.scaled_ = std::make_shared<TGraphic::ScaledCopy>();
-    TGraphic::ScaledCopy& copy = *Graphic.scaled_;
-    if (copy.streamed || copy.Covers(Rect, Area))
+/// Whether this draw is the graphic's first: none before it was scaled on the way, and it has
+/// no scaled copy for Rect and Area. Any later draw keeps a copy, also one that comes before
+/// the program was idle.
+bool IsFirstDraw(const TGraphic& Graphic, const PixelView& Source, const TRect& Rect,
+                 const TRect& Area) {
+    std::shared_ptr<ScaledCopy>& copy = ScaledDrawing::CopyOf(Graphic);
+    if (!copy)
+        copy = std::make_shared<ScaledCopy>();
+    if (copy->streamed || copy->Covers(Rect, Area))
         return false;
-    copy.streamed = true;
-    copy.streamedRect = Rect;
-    copy.streamedArea = Area;
+    copy->streamed = true;
+    copy->LeaveScaling(Source, Rect, Area);
+    // Copies gone or scaled since are dropped here, so the list never grows beyond the copies
+    // still waiting.
+    scalingsLeft.erase(std::remove_if(scalingsLeft.begin(), scalingsLeft.end(),
+                                      [](const auto& left) { return !HasScalingLeft(left); }),
+                       scalingsLeft.end());
+    scalingsLeft.push_back(copy);
+    lastFirstDraw = {Source.Width, Source.Height, Rect, Area};
     return true;
 }
 
-void ScaledDrawing::MakeLeftCopy(const TGraphic& Graphic) {
-    const TGraphic::ScaledCopy* copy = Graphic.scaled_.get();
-    if (copy == nullptr || !copy->streamed || !copy->pixels.empty())
-        return;
-    const TRect rect = copy->streamedRect, area = copy->streamedArea;  // the copy may go
-    Graphic.ScaledPixels(rect, area);
-}
-
-void ScaledDrawing::Forget(const TGraphic& Graphic) {
-    auto& deferred = Deferred();
-    deferred.erase(std::remove(deferred.begin(), deferred.end(), &Graphic), deferred.end());
-}
+}  // namespace
 
 namespace stretch {
-
-namespace {
-
-// Rows scaled at a time by a first draw: little memory, few calls to the surface.
-constexpr int kBandRows = 32;
-
-}  // namespace
 
 void Draw(const TCanvas* Canvas, const TGraphic& Graphic, const TRect& Rect, const TRect& Area,
           const PutPixels& Put) {
@@ -84,8 +75,7 @@ void Draw(const TCanvas* Canvas, const TGraphic& Graphic, const TRect& Rect, con
     // Only a picture's first draw is scaled on the way. A bitmap is a surface that is drawn
     // again as it changes (the dissolve's repaints take blocks into a kept copy), so it keeps
     // its copy from the first draw.
-    if (bitmap == nullptr && !AtOwnSize(source, Rect) &&
-        ScaledDrawing::IsFirstDraw(Graphic, Rect, Area)) {
+    if (bitmap == nullptr && !AtOwnSize(source, Rect) && IsFirstDraw(Graphic, source, Rect, Area)) {
         const int width = Area.Right - Area.Left;
         pixel_buffers::Buffer band;
         pixel_buffers::Resize(band, static_cast<std::size_t>(width) *
@@ -96,8 +86,6 @@ void Draw(const TCanvas* Canvas, const TGraphic& Graphic, const TRect& Rect, con
             Put(PixelView{band.data(), width, bottom - top, width}, Area.Left, top);
         }
         pixel_buffers::GiveBack(band);
-        Deferred().push_back(&Graphic);
-        NoteFirstDraw(source, Rect, Area);
         return;
     }
     std::vector<std::uint32_t> storage;
@@ -117,15 +105,17 @@ void ScaleAhead(const TGraphic& Graphic) {
 }
 
 bool HasDeferredScaling() {
-    return !Deferred().empty();
+    return std::any_of(scalingsLeft.begin(), scalingsLeft.end(), HasScalingLeft);
 }
 
 void CompleteDeferredScaling() {
-    // Taken out first: a graphic that goes away meanwhile removes itself from the list.
-    const std::vector<const TGraphic*> deferred = std::move(Deferred());
-    Deferred().clear();
-    for (const TGraphic* graphic : deferred)
-        ScaledDrawing::MakeLeftCopy(*graphic);
+    // Taken out first: the list is never walked while it changes.
+    const std::vector<std::weak_ptr<ScaledCopy>> left = std::move(scalingsLeft);
+    scalingsLeft.clear();
+    for (const auto& waiting : left) {
+        if (const auto copy = waiting.lock())
+            copy->ScaleLeft();
+    }
 }
 
 }  // namespace stretch

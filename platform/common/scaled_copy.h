@@ -1,13 +1,21 @@
-// The scaled copy a graphic keeps of its pixels, and what the files that make
-// and use it share: platform/common/scaled_pixels.cpp (the copy, its checks,
-// the blocks composed into it) and platform/common/first_draw.cpp (a picture's
-// first draw, scaled on the way, and its copy made later). Only those two
-// include this header.
+// The scaled copy a graphic keeps of its pixels. platform/common/scaled_pixels.cpp
+// makes and checks it and composes blocks into it; platform/common/first_draw.cpp
+// draws through it and leaves a picture's first copy for later. Only those two
+// include this header, and the second only calls the first.
+//
+// Ownership: a copy belongs to the graphics that show the same pixels (a bitmap
+// that took a picture's pixels, a JPEG picture's copies), through their
+// shared_ptr, and to the copies that take blocks from it. The lists of copies
+// with work left for later hold them weakly: a copy that goes away drops out of
+// them by itself, and nothing else points at a copy.
+//
+// Its one invariant: pixels, when not empty, are the scaling of source to rect
+// for area (blocks composed in keep source and pixels together). A copy is used
+// only while its source is the graphic's pixels, checked on every use, so a
+// copy that fell behind its graphic is scaled anew, never shown.
 #pragma once
 
-#include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -21,25 +29,12 @@ struct TGraphic::ScaledCopy {
     std::vector<std::uint32_t> source;  // the pixels scaled, rows packed
     TRect rect{};
     TRect area{};                       // the part of rect computed
-    std::vector<std::uint32_t> pixels;  // area's pixels, rows packed
-    // Counts the changes of pixels and source, so that blocks taken from this copy are
-    // composed only while it still holds what they were taken from.
-    std::uint64_t generation = 0;
-    // The scaled pixels of the graphic whose blocks come in, checked against its pixels
-    // once and trusted while it keeps the same scaled copy.
-    const TGraphic* blocksFrom = nullptr;
-    std::shared_ptr<ScaledCopy> blocksFromScaled;
-    // Blocks copied in and not yet composed (source coordinates, clipped), all taken from
-    // blocksFromScaled at pendingFromGeneration.
+    std::vector<std::uint32_t> pixels;  // area's pixels, rows packed; empty while left for later
+    bool streamed = false;              // a first draw scaled the graphic on its way once
+    // Blocks copied in and not yet composed (source coordinates, clipped), and the copy of the
+    // graphic they came from, whose source and pixels give them when they are composed.
+    std::shared_ptr<const ScaledCopy> blocksFrom;
     std::vector<TRect> pendingBlocks;
-    std::uint64_t pendingFromGeneration = 0;
-    // A draw has scaled the pixels on the way instead of keeping them here; the copy it left
-    // to be made is of this rectangle and area.
-    bool streamed = false;
-    TRect streamedRect{};
-    TRect streamedArea{};
-
-    // Listed among the copies with blocks to compose at the next pause.
     bool listedForPause = false;
 
     ScaledCopy() = default;
@@ -47,61 +42,28 @@ struct TGraphic::ScaledCopy {
     ScaledCopy& operator=(const ScaledCopy&) = delete;
     ~ScaledCopy();
 
-    bool SourceIs(const PixelView& view) const {
-        if (view.Width != sourceWidth || view.Height != sourceHeight)
-            return false;
-        const auto rowBytes = static_cast<std::size_t>(view.Width) * sizeof(std::uint32_t);
-        for (int y = 0; y < view.Height; ++y) {
-            if (std::memcmp(source.data() + static_cast<std::size_t>(y) * view.Width,
-                            view.Data + static_cast<std::int64_t>(y) * view.Stride, rowBytes) != 0)
-                return false;
-        }
-        return true;
-    }
-
-    void KeepSource(const PixelView& view) {
-        sourceWidth = view.Width;
-        sourceHeight = view.Height;
-        pixel_buffers::Resize(source, static_cast<std::size_t>(view.Width) * view.Height);
-        for (int y = 0; y < view.Height; ++y) {
-            const std::uint32_t* row = view.Data + static_cast<std::int64_t>(y) * view.Stride;
-            std::copy(row, row + view.Width,
-                      source.data() + static_cast<std::size_t>(y) * view.Width);
-        }
-    }
-
-    void StopTakingBlocks() {
-        blocksFrom = nullptr;
-        blocksFromScaled.reset();
-        pendingBlocks.clear();
-    }
-
-    /// Composes the pending blocks; false when they can no longer be (the graphic they came
-    /// from was scaled anew since). They are dropped then, and the copy stays the scaling of
-    /// the source it keeps, which no longer matches the graphic's pixels.
+    /// Whether the pixels are kept for Rect, for at least Area.
+    bool Covers(const TRect& Rect, const TRect& Area) const;
+    /// Whether the pixels are Source scaled to Rect, for at least Area.
+    bool Holds(const PixelView& Source, const TRect& Rect, const TRect& Area) const;
+    /// Keeps Source and scales it to Rect for Area.
+    void Scale(const PixelView& Source, const TRect& Rect, const TRect& Area);
+    /// Keeps Source and leaves its scaling to Rect for Area to ScaleLeft: a first draw.
+    void LeaveScaling(const PixelView& Source, const TRect& Rect, const TRect& Area);
+    /// Makes the scaling left by LeaveScaling, if it is still to be made.
+    void ScaleLeft();
+    /// Composes the pending blocks; false when they can no longer be (the copy they come from
+    /// was scaled to another rectangle since). They are dropped then.
     bool ComposePendingBlocks();
-
-    bool Covers(const TRect& wantedRect, const TRect& wantedArea) const {
-        return !pixels.empty() && wantedRect == rect && wantedArea.Left >= area.Left &&
-               wantedArea.Top >= area.Top && wantedArea.Right <= area.Right &&
-               wantedArea.Bottom <= area.Bottom;
-    }
+    /// Area's part of the pixels (Area within the area computed).
+    PixelView View(const TRect& Area) const;
 };
 
-/// What the scaled copies' files share of the graphics' private parts.
+/// The one door to a graphic's scaled copy for the files above.
 class ScaledDrawing {
 public:
-    /// Whether this draw is the graphic's first: none before it was scaled on the way, and it
-    /// has no scaled copy for Rect and Area. Any later draw keeps a copy, also one that comes
-    /// before the program was idle.
-    static bool IsFirstDraw(const TGraphic& Graphic, const TRect& Rect, const TRect& Area);
-    /// Makes the scaled copy that Graphic's first draw left for later, if it is still to be
-    /// made.
-    static void MakeLeftCopy(const TGraphic& Graphic);
-    /// Graphic goes away: nothing is left to do for it.
-    static void Forget(const TGraphic& Graphic);
-    /// Copies with blocks that wait to be composed, for the next pause.
-    static std::vector<TGraphic::ScaledCopy*>& ListedForPause();
+    using Copy = TGraphic::ScaledCopy;
+    static std::shared_ptr<Copy>& CopyOf(const TGraphic& Graphic) { return Graphic.scaled_; }
 };
 
 namespace scaled_copy {

@@ -11,6 +11,8 @@
 // random), each would touch rows of memory far apart. The dissolve pauses
 // between its block copies and each repaint, so its repaints find them composed.
 #include <algorithm>
+#include <cstring>
+#include <memory>
 #include <vector>
 
 #include "platform/common/pixel_runs.h"
@@ -18,91 +20,14 @@
 
 using scaled_copy::AtOwnSize;
 using scaled_copy::Drawable;
-
-TGraphic::ScaledCopy::~ScaledCopy() {
-    if (listedForPause) {
-        auto& listed = ScaledDrawing::ListedForPause();
-        listed.erase(std::remove(listed.begin(), listed.end(), this), listed.end());
-    }
-    pixel_buffers::GiveBack(source);
-    pixel_buffers::GiveBack(pixels);
-}
-
-std::vector<TGraphic::ScaledCopy*>& ScaledDrawing::ListedForPause() {
-    // Never destroyed, as the list of first draws (platform/common/first_draw.cpp).
-    static auto* listed = new std::vector<TGraphic::ScaledCopy*>();
-    return *listed;
-}
-
-TGraphic::TGraphic() = default;
-
-TGraphic::TGraphic(const TGraphic& Other) : TObject(Other) {}
+using ScaledCopy = ScaledDrawing::Copy;
 
 namespace {
 
 std::uint64_t copiesScaled = 0;
 
-}  // namespace
-
-TGraphic::~TGraphic() {
-    ScaledDrawing::Forget(*this);
-}
-
-PixelView TGraphic::ScaledPixels(const TRect& Rect, const TRect& Area) const {
-    const PixelView source = Pixels();
-    if (!Drawable(source, Rect, Area))
-        return {};
-    // At its own size the graphic's pixels are the result: nothing to scale or keep.
-    if (AtOwnSize(source, Rect)) {
-        PixelView view = source;
-        view.Data += static_cast<std::int64_t>(Area.Top - Rect.Top) * source.Stride +
-                     (Area.Left - Rect.Left);
-        view.Width = Area.Right - Area.Left;
-        view.Height = Area.Bottom - Area.Top;
-        return view;
-    }
-    if (scaled_ && !scaled_->ComposePendingBlocks())
-        scaled_.reset();
-    if (!scaled_)
-        scaled_ = std::make_shared<ScaledCopy>();
-    ScaledCopy& copy = *scaled_;
-    if (!copy.Covers(Rect, Area) || !copy.SourceIs(source)) {
-        copy.StopTakingBlocks();
-        ++copy.generation;
-        copy.KeepSource(source);
-        copy.rect = Rect;
-        copy.area = Area;
-        const int width = Area.Right - Area.Left;
-        pixel_buffers::Resize(
-                copy.pixels,
-                static_cast<std::size_t>(width) * static_cast<std::size_t>(Area.Bottom - Area.Top));
-        stretch::Scale(source, Rect, Area, {copy.pixels.data(), width});
-        ++copiesScaled;
-    }
-    const int stride = copy.area.Right - copy.area.Left;
-    PixelView view;
-    view.Data = copy.pixels.data() + static_cast<std::int64_t>(Area.Top - copy.area.Top) * stride +
-                (Area.Left - copy.area.Left);
-    view.Width = Area.Right - Area.Left;
-    view.Height = Area.Bottom - Area.Top;
-    view.Stride = stride;
-    return view;
-}
-
-void TGraphic::ShareScaledPixels(const TGraphic& Other) {
-    if (&Other == this)
-        return;
-    // A picture drawn once and shared before the program was idle: its copy is made now, as
-    // it would have been at the draw, so that blocks taken into the sharer can be composed.
-    ScaledDrawing::MakeLeftCopy(Other);
-    // One kept copy for both, even before either is scaled: whichever is drawn first scales
-    // it, and the other finds it ready while its pixels are the same.
-    if (!Other.scaled_)
-        Other.scaled_ = std::make_shared<ScaledCopy>();
-    scaled_ = Other.scaled_;
-}
-
-namespace {
+/// Copies with blocks to compose at the next pause.
+std::vector<std::weak_ptr<ScaledCopy>> listedForPause;
 
 /// The destination indices [first, end) that show source indices [from, to) of an axis
 /// from start over extent destination pixels: each destination pixel j belongs to the
@@ -118,60 +43,82 @@ void DestinationRange(std::int64_t start, std::int64_t extent, int sourceLength,
 
 }  // namespace
 
-void TGraphic::ComposeScaledBlock(const TGraphic& From, const TRect& Block) {
-    ScaledDrawing::MakeLeftCopy(*this);
-    if (!scaled_)
-        return;
-    ScaledCopy& copy = *scaled_;
-    const PixelView mine = Pixels();
-    const std::int64_t width = static_cast<std::int64_t>(copy.rect.Right) - copy.rect.Left;
-    const std::int64_t height = static_cast<std::int64_t>(copy.rect.Bottom) - copy.rect.Top;
-    const bool usable = &From != this && !copy.pixels.empty() && width > 0 && height > 0 &&
-                        mine.Data != nullptr && mine.Width == copy.sourceWidth &&
-                        mine.Height == copy.sourceHeight && From.Width() == mine.Width &&
-                        From.Height() == mine.Height;
-    if (!usable) {
-        scaled_.reset();  // scaled anew at the next repaint
-        return;
-    }
-    if (copy.blocksFrom != &From || copy.blocksFromScaled == nullptr ||
-        copy.blocksFromScaled != From.scaled_) {
-        if (!copy.ComposePendingBlocks()) {
-            scaled_.reset();
-            return;
-        }
-        copy.StopTakingBlocks();
-        const bool scaled = From.ScaledPixels(copy.rect, copy.area).Data != nullptr;
-        if (!scaled || From.scaled_ == scaled_ || From.scaled_->rect != copy.rect ||
-            From.scaled_->area != copy.area) {
-            scaled_.reset();
-            return;
-        }
-        copy.blocksFrom = &From;
-        copy.blocksFromScaled = From.scaled_;
-        copy.pendingFromGeneration = From.scaled_->generation;
-    }
-    const TRect block =
-            Rect(std::max(Block.Left, 0), std::max(Block.Top, 0), std::min(Block.Right, mine.Width),
-                 std::min(Block.Bottom, mine.Height));
-    if (block.Left >= block.Right || block.Top >= block.Bottom)
-        return;
-    copy.pendingBlocks.push_back(block);
-    if (!copy.listedForPause) {
-        copy.listedForPause = true;
-        ScaledDrawing::ListedForPause().push_back(&copy);
-    }
+ScaledCopy::~ScaledCopy() {
+    pixel_buffers::GiveBack(source);
+    pixel_buffers::GiveBack(pixels);
 }
 
-bool TGraphic::ScaledCopy::ComposePendingBlocks() {
+bool ScaledCopy::Covers(const TRect& Rect, const TRect& Area) const {
+    return !pixels.empty() && Rect == rect && Area.Left >= area.Left && Area.Top >= area.Top &&
+           Area.Right <= area.Right && Area.Bottom <= area.Bottom;
+}
+
+bool ScaledCopy::Holds(const PixelView& Source, const TRect& Rect, const TRect& Area) const {
+    if (!Covers(Rect, Area) || Source.Width != sourceWidth || Source.Height != sourceHeight)
+        return false;
+    const auto rowBytes = static_cast<std::size_t>(Source.Width) * sizeof(std::uint32_t);
+    for (int y = 0; y < Source.Height; ++y) {
+        if (std::memcmp(source.data() + static_cast<std::size_t>(y) * Source.Width,
+                        Source.Data + static_cast<std::int64_t>(y) * Source.Stride, rowBytes) != 0)
+            return false;
+    }
+    return true;
+}
+
+void ScaledCopy::LeaveScaling(const PixelView& Source, const TRect& Rect, const TRect& Area) {
+    blocksFrom.reset();
+    pendingBlocks.clear();
+    pixel_buffers::GiveBack(pixels);
+    if (Source.Data != source.data()) {
+        sourceWidth = Source.Width;
+        sourceHeight = Source.Height;
+        pixel_buffers::Resize(source, static_cast<std::size_t>(Source.Width) * Source.Height);
+        for (int y = 0; y < Source.Height; ++y) {
+            const std::uint32_t* row = Source.Data + static_cast<std::int64_t>(y) * Source.Stride;
+            std::copy(row, row + Source.Width,
+                      source.data() + static_cast<std::size_t>(y) * Source.Width);
+        }
+    }
+    rect = Rect;
+    area = Area;
+}
+
+void ScaledCopy::ScaleLeft() {
+    if (!pixels.empty() || source.empty())
+        return;
+    const int width = area.Right - area.Left;
+    pixel_buffers::Resize(pixels, static_cast<std::size_t>(width) *
+                                          static_cast<std::size_t>(area.Bottom - area.Top));
+    stretch::Scale({source.data(), sourceWidth, sourceHeight, sourceWidth}, rect, area,
+                   {pixels.data(), width});
+    ++copiesScaled;
+}
+
+void ScaledCopy::Scale(const PixelView& Source, const TRect& Rect, const TRect& Area) {
+    LeaveScaling(Source, Rect, Area);
+    ScaleLeft();
+}
+
+PixelView ScaledCopy::View(const TRect& Area) const {
+    const int stride = area.Right - area.Left;
+    PixelView view;
+    view.Data = pixels.data() + static_cast<std::int64_t>(Area.Top - area.Top) * stride +
+                (Area.Left - area.Left);
+    view.Width = Area.Right - Area.Left;
+    view.Height = Area.Bottom - Area.Top;
+    view.Stride = stride;
+    return view;
+}
+
+bool ScaledCopy::ComposePendingBlocks() {
     if (pendingBlocks.empty())
         return true;
-    // Rect, area and sizes were checked to match when the blocks began to come; while the
-    // generation holds, nothing of the copy they come from has changed since.
-    const ScaledCopy& from = *blocksFromScaled;
-    if (from.generation != pendingFromGeneration) {
-        // Still a scaling of the source it keeps, which no longer has the blocks: the next
-        // ask finds the graphic's pixels differ and scales anew.
+    // The copy the blocks come from may have been scaled anew since they came: to other pixels
+    // (composed, they leave a source that differs from the graphic's, which its next use finds)
+    // or to another rectangle, which cannot be composed at all.
+    const ScaledCopy& from = *blocksFrom;
+    if (from.pixels.empty() || from.rect != rect || from.area != area ||
+        from.sourceWidth != sourceWidth || from.sourceHeight != sourceHeight) {
         pendingBlocks.clear();
         return false;
     }
@@ -203,8 +150,91 @@ bool TGraphic::ScaledCopy::ComposePendingBlocks() {
         }
     }
     pendingBlocks.clear();
-    ++generation;
     return true;
+}
+
+TGraphic::TGraphic() = default;
+
+TGraphic::TGraphic(const TGraphic& Other) : TObject(Other) {}
+
+TGraphic::~TGraphic() = default;
+
+PixelView TGraphic::ScaledPixels(const TRect& Rect, const TRect& Area) const {
+    const PixelView source = Pixels();
+    if (!Drawable(source, Rect, Area))
+        return {};
+    // At its own size the graphic's pixels are the result: nothing to scale or keep.
+    if (AtOwnSize(source, Rect)) {
+        PixelView view = source;
+        view.Data += static_cast<std::int64_t>(Area.Top - Rect.Top) * source.Stride +
+                     (Area.Left - Rect.Left);
+        view.Width = Area.Right - Area.Left;
+        view.Height = Area.Bottom - Area.Top;
+        return view;
+    }
+    if (scaled_ && !scaled_->ComposePendingBlocks())
+        scaled_.reset();  // no longer shared with whoever shares it: scaled anew for this one
+    if (!scaled_)
+        scaled_ = std::make_shared<ScaledCopy>();
+    if (!scaled_->Holds(source, Rect, Area))
+        scaled_->Scale(source, Rect, Area);
+    return scaled_->View(Area);
+}
+
+void TGraphic::ShareScaledPixels(const TGraphic& Other) {
+    if (&Other == this)
+        return;
+    // One kept copy for both, even before either is scaled: whichever is drawn first scales
+    // it, and the other finds it ready while its pixels are the same. A scaling that Other's
+    // first draw left is made now, so that blocks taken into this graphic can be composed.
+    if (!Other.scaled_)
+        Other.scaled_ = std::make_shared<ScaledCopy>();
+    Other.scaled_->ScaleLeft();
+    scaled_ = Other.scaled_;
+}
+
+void TGraphic::ComposeScaledBlock(const TGraphic& From, const TRect& Block) {
+    if (!scaled_)
+        return;
+    ScaledCopy& copy = *scaled_;
+    copy.ScaleLeft();
+    const PixelView mine = Pixels();
+    // Blocks are composed along axes that are not mirrored.
+    const bool usable = &From != this && !copy.pixels.empty() && copy.rect.Right > copy.rect.Left &&
+                        copy.rect.Bottom > copy.rect.Top && mine.Data != nullptr &&
+                        mine.Width == copy.sourceWidth && mine.Height == copy.sourceHeight &&
+                        From.Width() == mine.Width && From.Height() == mine.Height;
+    if (!usable) {
+        scaled_.reset();  // scaled anew at the next repaint
+        return;
+    }
+    if (copy.blocksFrom == nullptr || copy.blocksFrom != From.scaled_) {
+        if (!copy.ComposePendingBlocks()) {
+            scaled_.reset();
+            return;
+        }
+        // From is scaled once for the blocks that come from it, to this copy's rectangle.
+        const bool scaled = From.ScaledPixels(copy.rect, copy.area).Data != nullptr;
+        if (!scaled || From.scaled_ == scaled_ || From.scaled_->rect != copy.rect ||
+            From.scaled_->area != copy.area) {
+            scaled_.reset();
+            return;
+        }
+        copy.blocksFrom = From.scaled_;
+    }
+    const TRect block =
+            Rect(std::max(Block.Left, 0), std::max(Block.Top, 0), std::min(Block.Right, mine.Width),
+                 std::min(Block.Bottom, mine.Height));
+    if (block.Left >= block.Right || block.Top >= block.Bottom)
+        return;
+    copy.pendingBlocks.push_back(block);
+    if (!copy.listedForPause) {
+        copy.listedForPause = true;
+        listedForPause.erase(std::remove_if(listedForPause.begin(), listedForPause.end(),
+                                            [](const auto& listed) { return listed.expired(); }),
+                             listedForPause.end());
+        listedForPause.push_back(scaled_);
+    }
 }
 
 namespace stretch {
@@ -214,19 +244,21 @@ std::uint64_t CopiesScaled() {
 }
 
 bool HasPendingBlocks() {
-    // A listed copy may have had its blocks composed by a draw since.
-    const auto& listed = ScaledDrawing::ListedForPause();
-    return std::any_of(listed.begin(), listed.end(),
-                       [](const auto* copy) { return !copy->pendingBlocks.empty(); });
+    // A listed copy may have had its blocks composed by a draw since, or gone.
+    return std::any_of(listedForPause.begin(), listedForPause.end(), [](const auto& listed) {
+        const auto copy = listed.lock();
+        return copy && !copy->pendingBlocks.empty();
+    });
 }
 
 void ComposePendingBlocks() {
-    auto& listed = ScaledDrawing::ListedForPause();
-    for (auto* copy : listed) {
-        copy->listedForPause = false;
-        copy->ComposePendingBlocks();
+    for (const auto& listed : listedForPause) {
+        if (const auto copy = listed.lock()) {
+            copy->listedForPause = false;
+            copy->ComposePendingBlocks();
+        }
     }
-    listed.clear();
+    listedForPause.clear();
 }
 
 }  // namespace stretch

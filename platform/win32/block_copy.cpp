@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "platform/common/pixel_runs.h"
+#include "platform/win32/drawing_calls.h"
 #include "platform/win32/native.h"
 
 // gdi32's own, declared by <windows.h>; the units' BitBlt forwards here.
@@ -66,5 +67,6 @@ BOOL win32_gdi::BitBlt(HDC target, int x, int y, int width, int height, HDC sour
             return TRUE;
         }
     }
+    ++win32::drawingCalls;
     return ::BitBlt(target, x, y, width, height, source, sourceX, sourceY, operation);
 }

@@ -3,6 +3,7 @@
 // stretch_draw.cpp. A canvas never releases its device context: a canvas made
 // on its own leaves it to the caller, and the forms and bitmaps that own a
 // canvas release theirs. No pen, brush or copy mode is kept by the canvas.
+#include "platform/win32/drawing_calls.h"
 #include "platform/win32/native.h"
 
 TCanvas::TCanvas() : native_(std::make_unique<Native>()) {}
@@ -23,13 +24,17 @@ void TCanvas::SetHandle(HDC Value) {
 }
 
 void TCanvas::MoveTo(int X, int Y) {
-    if (native_->dc != nullptr)
-        MoveToEx(native_->dc, X, Y, nullptr);
+    if (native_->dc == nullptr)
+        return;
+    MoveToEx(native_->dc, X, Y, nullptr);
+    ++win32::drawingCalls;
 }
 
 void TCanvas::LineTo(int X, int Y) {
-    if (native_->dc != nullptr)
-        ::LineTo(native_->dc, X, Y);
+    if (native_->dc == nullptr)
+        return;
+    ::LineTo(native_->dc, X, Y);
+    ++win32::drawingCalls;
 }
 
 void TCanvas::CopyRect(const TRect& Dest, TCanvas* Canvas, const TRect& Source) {
@@ -40,6 +45,7 @@ void TCanvas::CopyRect(const TRect& Dest, TCanvas* Canvas, const TRect& Source) 
     StretchBlt(native_->dc, Dest.Left, Dest.Top, Dest.Right - Dest.Left, Dest.Bottom - Dest.Top,
                Canvas->Handle(), Source.Left, Source.Top, Source.Right - Source.Left,
                Source.Bottom - Source.Top, SRCCOPY);
+    ++win32::drawingCalls;
 }
 
 void TCanvas::TextOut(int X, int Y, const String& Text) {
@@ -53,6 +59,7 @@ void TCanvas::TextOut(int X, int Y, const String& Text) {
     SetTextAlign(dc, TA_LEFT | TA_TOP | TA_NOUPDATECP);
     const std::wstring wide = win32::WideText(Text);
     TextOutW(dc, X, Y, wide.data(), static_cast<int>(wide.size()));
+    ++win32::drawingCalls;
     SelectObject(dc, previousFont);
 }
 
@@ -73,5 +80,6 @@ void TCanvas::FillRect(const TRect& Rect) {
     if (brush == nullptr)
         return;
     ::FillRect(dc, &rect, brush);
+    ++win32::drawingCalls;
     DeleteObject(brush);
 }

@@ -6,6 +6,7 @@
 // is PaintClient's, in the common code.
 #include <algorithm>
 
+#include "platform/win32/drawing_calls.h"
 #include "platform/win32/native.h"
 
 PaintBuffer::~PaintBuffer() {
@@ -77,6 +78,7 @@ void win32::PaintFormArea(TForm& form, TForm::Native& native, HDC target, const 
         canvas.SetHandle(nullptr);
         SetViewportOrgEx(dc, 0, 0, nullptr);
         BitBlt(target, area.left, area.top, width, height, dc, 0, 0, SRCCOPY);
+        ++win32::drawingCalls;
     } else {
         const int saved = SaveDC(target);
         IntersectClipRect(target, area.left, area.top, area.right, area.bottom);

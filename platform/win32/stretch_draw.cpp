@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/common/stretch.h"
+#include "platform/win32/drawing_calls.h"
 #include "platform/win32/native.h"
 
 void TCanvas::StretchDraw(const TRect& Rect, const TGraphic* Graphic) {
@@ -37,5 +38,6 @@ void TCanvas::StretchDraw(const TRect& Rect, const TGraphic* Graphic) {
         SetDIBitsToDevice(dc, left, top, static_cast<DWORD>(pixels.Width),
                           static_cast<DWORD>(pixels.Height), 0, 0, 0,
                           static_cast<UINT>(pixels.Height), pixels.Data, &info, DIB_RGB_COLORS);
+        ++win32::drawingCalls;
     });
 }

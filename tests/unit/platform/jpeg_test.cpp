@@ -118,6 +118,30 @@ TEST_F(Jpeg, APictureDecodedAheadIsScaledWhereThePictureBeforeOfItsSizeWasFirstD
     }
 }
 
+// A picture's first draw leaves its scaled copy for the idle moment. The copy belongs to the
+// pixels, not to the picture drawn: a copy of the picture that outlives it still gets it made
+// then, and finds it ready.
+TEST_F(Jpeg, AFirstDrawsCopyIsMadeForTheCopiesThatOutliveThePictureDrawn) {
+    const TRect rect = Rect(0, 0, 300, 200);
+    TBitmap surface;
+    surface.SetSize(300, 200);
+    std::unique_ptr<TGraphic> kept;
+    {
+        const auto drawn = Loaded("b");
+        kept = drawn->Clone();
+        surface.Canvas()->StretchDraw(rect, drawn.get());
+        ASSERT_TRUE(stretch::HasDeferredScaling());
+    }
+    EXPECT_TRUE(stretch::HasDeferredScaling());
+    const std::uint64_t copies = stretch::CopiesScaled();
+    stretch::CompleteDeferredScaling();
+    EXPECT_EQ(stretch::CopiesScaled(), copies + 1);
+    EXPECT_FALSE(stretch::HasDeferredScaling());
+    const std::vector<std::uint32_t> scaled = ScaledOf(*kept, rect, rect);
+    EXPECT_EQ(stretch::CopiesScaled(), copies + 1);  // not scaled again
+    EXPECT_EQ(scaled, ScaledOf(*Loaded("b"), rect, rect));
+}
+
 TEST_F(Jpeg, DataThatCannotBeDecodedAheadIsReportedByTheLoad) {
     DecodeJpegAhead(*Bytes({0xFF, 0xD8, 0x00, 0x01}));  // says nothing
     TJPEGImage image;
