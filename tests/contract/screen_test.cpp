@@ -25,8 +25,20 @@ TEST_F(Screens, OneMonitorIsThePrimaryScreenAndTheWholeDesktop) {
     EXPECT_TRUE(monitor.Primary);
     EXPECT_EQ(monitor.BoundsRect, screen);
     EXPECT_TRUE(Inside(monitor.WorkareaRect, monitor.BoundsRect));
-    EXPECT_EQ(monitor.PixelsPerInch, Screen->PixelsPerInch());
+    EXPECT_EQ(monitor.PixelsPerInch(), Screen->PixelsPerInch());
     EXPECT_EQ(Screen->DesktopRect(), screen);
+}
+
+// The list asks the system for no DLL: shcore, which answers a monitor's resolution, is loaded
+// only when a resolution is read. (Each test runs in a process of its own, so nothing earlier
+// in this one has read a resolution.)
+TEST_F(Screens, TheListOfMonitorsLoadsShcoreOnlyWhenAResolutionIsRead) {
+    ASSERT_EQ(GetModuleHandleA("shcore.dll"), nullptr) << "loaded before anything asked";
+    const std::vector<TMonitor> monitors = Screen->Monitors();
+    ASSERT_EQ(monitors.size(), 1u);
+    EXPECT_EQ(GetModuleHandleA("shcore.dll"), nullptr);
+    EXPECT_EQ(monitors.front().PixelsPerInch(), Screen->PixelsPerInch());
+    EXPECT_NE(GetModuleHandleA("shcore.dll"), nullptr);
 }
 
 TEST_F(Screens, SetBoundsPlacesAndSizesAFormInOneCall) {
