@@ -30,10 +30,11 @@ TEST_F(Screens, OneMonitorIsThePrimaryScreenAndTheWholeDesktop) {
 }
 
 // The list asks the system for no DLL: shcore, which answers a monitor's resolution, is loaded
-// only when a resolution is read. (Each test runs in a process of its own, so nothing earlier
-// in this one has read a resolution.)
+// only when a resolution is read. Each test runs on a fresh simulated machine; on Windows a
+// test that ran before in the same process may have read a resolution already.
 TEST_F(Screens, TheListOfMonitorsLoadsShcoreOnlyWhenAResolutionIsRead) {
-    ASSERT_EQ(GetModuleHandleA("shcore.dll"), nullptr) << "loaded before anything asked";
+    if (GetModuleHandleA("shcore.dll") != nullptr)
+        GTEST_SKIP() << "shcore was loaded by an earlier test of this process";
     const std::vector<TMonitor> monitors = Screen->Monitors();
     ASSERT_EQ(monitors.size(), 1u);
     EXPECT_EQ(GetModuleHandleA("shcore.dll"), nullptr);
