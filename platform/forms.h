@@ -259,7 +259,10 @@ struct TMonitor {
     TRect BoundsRect;    // the whole monitor
     TRect WorkareaRect;  // without the task bar and other docked bars
     bool Primary = false;
-    int PixelsPerInch = 96;
+    HMONITOR Handle = nullptr;
+    /// The monitor's resolution in pixels per inch, asked of the system at each call (the
+    /// Windows backend loads shcore for it at the first; without it, the system's resolution).
+    int PixelsPerInch() const;
 };
 
 /// The primary screen, and the monitors of the desktop.
@@ -274,7 +277,7 @@ public:
     /// The screen's resolution in pixels per inch.
     int PixelsPerInch() const;
     /// Every monitor of the desktop, the primary among them, asked of the system at each call
-    /// (the order is the system's).
+    /// (the order is the system's); their resolutions are asked only when read.
     std::vector<TMonitor> Monitors() const;
     /// The smallest rectangle that holds every monitor (the virtual screen).
     TRect DesktopRect() const;

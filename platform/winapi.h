@@ -99,6 +99,25 @@ inline BOOL SetDefaultDllDirectories(DWORD directoryFlags) {
 PLATFORM_WINAPI_IMPORT BOOL PLATFORM_WINAPI_CALL SetDefaultDllDirectories(DWORD directoryFlags);
 #endif
 
+// kernel32: loading the system's DLLs while the program runs (platform/common/system_library.h).
+constexpr DWORD ERROR_INVALID_PARAMETER = 87;
+constexpr DWORD ERROR_MOD_NOT_FOUND = 126;
+constexpr DWORD ERROR_PROC_NOT_FOUND = 127;
+/// LoadLibraryExA, with a full path: the DLL's own folder starts the search for what it imports.
+constexpr DWORD LOAD_WITH_ALTERED_SEARCH_PATH = 0x00000008;
+/// An exported function's address, cast to its real type before it is called.
+typedef std::intptr_t(PLATFORM_WINAPI_CALL* FARPROC)();
+/// A loaded module by file name, or null when it is not loaded (it is not loaded by this).
+PLATFORM_WINAPI_IMPORT HMODULE PLATFORM_WINAPI_CALL GetModuleHandleA(LPCSTR moduleName);
+/// Loads a DLL (a name, searched for, or a full path, which alone is tried); null on failure.
+PLATFORM_WINAPI_IMPORT HMODULE PLATFORM_WINAPI_CALL LoadLibraryExA(LPCSTR fileName, HANDLE file,
+                                                                   DWORD flags);
+/// The address of a module's exported function by name; null when it has none of that name.
+PLATFORM_WINAPI_IMPORT FARPROC PLATFORM_WINAPI_CALL GetProcAddress(HMODULE module, LPCSTR procName);
+/// Writes the system folder's path (no trailing backslash) into buffer; its length, or the size
+/// needed when the buffer is too small, or 0 on failure.
+PLATFORM_WINAPI_IMPORT UINT PLATFORM_WINAPI_CALL GetSystemDirectoryA(LPSTR buffer, UINT size);
+
 // kernel32: the single-instance marker and errors.
 /// Creates or opens a named semaphore; 0 on failure.
 PLATFORM_WINAPI_IMPORT HANDLE PLATFORM_WINAPI_CALL CreateSemaphoreA(

@@ -12,6 +12,8 @@ typedef HDC__* HDC;
 struct HINSTANCE__;
 typedef HINSTANCE__* HINSTANCE;
 typedef HINSTANCE HMODULE;
+struct HMONITOR__;
+typedef HMONITOR__* HMONITOR;
 struct HRSRC__;
 typedef HRSRC__* HRSRC;
 typedef void* HANDLE;

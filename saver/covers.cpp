@@ -39,6 +39,12 @@ std::vector<TRect> CoverRects(const std::vector<TMonitor>& Monitors) {
                                       [](const TMonitor& monitor) { return monitor.Primary; });
     const TRect shown = primary != Monitors.end() ? primary->BoundsRect : TRect{};
     std::vector<TRect> rects;
+    // Cloned monitors (one picture on several screens, all at one place) give one rectangle
+    // more than once; it gets one cover.
+    const auto add = [&rects](const TRect& r) {
+        if (!IsEmptyRect(r) && std::find(rects.begin(), rects.end(), r) == rects.end())
+            rects.push_back(r);
+    };
     for (const TMonitor& monitor : Monitors) {
         if (monitor.Primary)
             continue;
@@ -46,8 +52,7 @@ std::vector<TRect> CoverRects(const std::vector<TMonitor>& Monitors) {
         const bool overlaps = std::max(m.Left, shown.Left) < std::min(m.Right, shown.Right) &&
                               std::max(m.Top, shown.Top) < std::min(m.Bottom, shown.Bottom);
         if (!overlaps) {
-            if (!IsEmptyRect(m))
-                rects.push_back(m);
+            add(m);
             continue;
         }
         // Bands above and below the primary across the monitor, then left and right of it.
@@ -57,8 +62,7 @@ std::vector<TRect> CoverRects(const std::vector<TMonitor>& Monitors) {
              {Rect(m.Left, m.Top, m.Right, top), Rect(m.Left, bottom, m.Right, m.Bottom),
               Rect(m.Left, top, std::min(m.Right, shown.Left), bottom),
               Rect(std::max(m.Left, shown.Right), top, m.Right, bottom)}) {
-            if (!IsEmptyRect(band))
-                rects.push_back(band);
+            add(band);
         }
     }
     return rects;

@@ -19,7 +19,8 @@ public:
 };
 
 /// What the covers lie over: the part of each monitor outside the primary monitor, as one
-/// rectangle (a monitor beside the primary) or up to four (one that overlaps it).
+/// rectangle (a monitor beside the primary) or up to four (one that overlaps it); each
+/// rectangle once, however many monitors share it.
 std::vector<TRect> CoverRects(const std::vector<TMonitor>& Monitors);
 
 /// Makes, moves and frees covers until they lie over CoverRects of the monitors there are now.

@@ -6,6 +6,11 @@
 #include "platform/sim/state.h"
 
 struct TBitmap::Native {
+    Native() { ++sim::LiveDrawing().bitmaps; }
+    ~Native() { --sim::LiveDrawing().bitmaps; }
+    Native(const Native&) = delete;
+    Native& operator=(const Native&) = delete;
+
     std::shared_ptr<sim::PixelBuffer> pixels = std::make_shared<sim::PixelBuffer>();
     std::unique_ptr<TCanvas> canvas;
 };

@@ -13,6 +13,11 @@
 #include "platform/sim/state.h"
 
 struct TCanvas::Native {
+    Native() { ++sim::LiveDrawing().canvases; }
+    ~Native() { --sim::LiveDrawing().canvases; }
+    Native(const Native&) = delete;
+    Native& operator=(const Native&) = delete;
+
     HDC dc = nullptr;
     int penX = 0;
     int penY = 0;

@@ -40,6 +40,9 @@ struct MachineConfig {
     std::string commandLine = "quorlix1.scr /s";
     std::string currentDirectory = "C:\\Saver";
     std::string windowsDirectory = "C:\\Windows";
+    /// The loader takes LoadLibraryExA's LOAD_LIBRARY_SEARCH_ flags, and kernel32 exports
+    /// SetDefaultDllDirectories and AddDllDirectory (false: Windows 7 without update KB2533623).
+    bool loaderSearchFlags = true;
     /// UTC time of day at virtual time 0; it advances with the clock.
     std::uint32_t utcMillisecondsOfDay = 0;
 };
@@ -234,8 +237,9 @@ struct ShellExecuteRecord {
 /// process's first window), and whether that search still began in the program's own folder.
 struct LibraryLoadRecord {
     std::uint64_t time;
-    std::string name;
+    std::string name;  // as asked for: a file name, or a full path
     bool programFolderSearched;
+    DWORD flags = 0;  // LoadLibraryExA's (0 for a load that Windows made for the program)
 };
 /// SetDefaultDllDirectories, with the DLLs loaded by name before it.
 struct DllDirectoriesRecord {
@@ -243,6 +247,20 @@ struct DllDirectoriesRecord {
     DWORD flags;
     bool accepted;
     std::size_t libraryLoadsBefore;
+};
+
+/// What the program holds alive at one moment; a soak compares two readings.
+struct LiveObjects {
+    int windows = 0;  // the program's windows: forms and their controls
+    int bitmaps = 0;
+    int canvases = 0;
+    int deviceContexts = 0;
+    int timers = 0;
+    bool operator==(const LiveObjects& other) const {
+        return windows == other.windows && bitmaps == other.bitmaps && canvases == other.canvases &&
+               deviceContexts == other.deviceContexts && timers == other.timers;
+    }
+    bool operator!=(const LiveObjects& other) const { return !(*this == other); }
 };
 
 /// Everything the machine records while a program runs.
@@ -436,6 +454,8 @@ public:
     void SetSemaphoreCreationFails(bool fails);
     /// Kernel handles the program holds open now.
     int OpenKernelHandles() const;
+    /// The program's windows, bitmaps, canvases, device contexts and timers alive now.
+    LiveObjects CountLiveObjects() const;
 
     // --- Rights ---
     /// The program runs with administrator rights (an elevated token).

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "platform/common/system_library.h"
 #include "platform/sim/state.h"
 
 int TScreen::Width() const {
@@ -24,6 +25,14 @@ std::vector<TMonitor> TScreen::Monitors() const {
     return sim::State().monitors;
 }
 
+int TMonitor::PixelsPerInch() const {
+    // Answered by shcore, as on Windows, which is loaded at the first question.
+    LoadSystemLibrary("shcore.dll");
+    const auto& known = sim::State().monitorPixelsPerInch;
+    const auto found = known.find(Handle);
+    return found != known.end() ? found->second : sim::State().config.pixelsPerInch;
+}
+
 TRect TScreen::DesktopRect() const {
     return sim::State().desktopRect;
 }
@@ -37,12 +46,18 @@ TRect PrimaryRect() {
 void LayOutMonitors(int primaryWidth, int primaryHeight, const std::vector<MonitorConfig>& others) {
     auto& s = State();
     s.monitors.clear();
+    s.monitorPixelsPerInch.clear();
+    const auto add = [&](const TRect& bounds, const TRect& work, bool primary, int pixelsPerInch) {
+        const auto handle = reinterpret_cast<HMONITOR>(NextHandleValue());
+        s.monitors.push_back(TMonitor{bounds, work, primary, handle});
+        s.monitorPixelsPerInch[handle] = pixelsPerInch;
+    };
     const TRect primary = Rect(0, 0, std::max(0, primaryWidth), std::max(0, primaryHeight));
-    s.monitors.push_back(TMonitor{primary, primary, true, s.config.pixelsPerInch});
+    add(primary, primary, true, s.config.pixelsPerInch);
     s.desktopRect = primary;
     for (const MonitorConfig& other : others) {
-        const TRect work = IsEmpty(other.workArea) ? other.bounds : other.workArea;
-        s.monitors.push_back(TMonitor{other.bounds, work, false, other.pixelsPerInch});
+        add(other.bounds, IsEmpty(other.workArea) ? other.bounds : other.workArea, false,
+            other.pixelsPerInch);
         s.desktopRect = Union(s.desktopRect, other.bounds);
     }
     s.otherMonitors = others;

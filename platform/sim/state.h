@@ -149,7 +149,8 @@ struct Machine::State {
     // The monitors, the primary first, and the framebuffer that holds their hull: the screen
     // point (x, y) is the framebuffer's pixel (x - desktopRect.Left, y - desktopRect.Top).
     std::vector<TMonitor> monitors;
-    std::vector<MonitorConfig> otherMonitors;  // as last laid out
+    std::vector<MonitorConfig> otherMonitors;      // as last laid out
+    std::map<HMONITOR, int> monitorPixelsPerInch;  // each monitor's resolution, by its handle
     TRect desktopRect;
     PixelBuffer framebuffer;
 
@@ -196,7 +197,8 @@ struct Machine::State {
     // The DLL search: SetDefaultDllDirectories's flags (0: the standard order, the program's own
     // folder first), and the DLLs loaded by name so far (each is loaded once).
     DWORD defaultDllDirectories = 0;
-    std::set<std::string> loadedLibraries;
+    std::set<std::string> loadedLibraries;         // lower-case file names
+    std::map<std::string, HMODULE> moduleHandles;  // lower-case file name: its handle
 
     // Kernel objects.
     std::map<std::string, NamedObject> namedObjects;  // case-sensitive names
@@ -219,6 +221,14 @@ struct Machine::State {
     int cursorCount = 0;
     Recorder recorder;
 };
+
+/// The framework's bitmaps and canvases alive now in the whole test process (some outlive the
+/// machine they were made on, as they outlive the program on Windows).
+struct LiveDrawingObjects {
+    int bitmaps = 0;
+    int canvases = 0;
+};
+LiveDrawingObjects& LiveDrawing();
 
 /// The state of the one machine.
 Machine::State& State();

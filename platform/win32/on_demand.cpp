@@ -10,9 +10,11 @@
 // through the manifest's side-by-side redirection, which the loader applies
 // before any folder), never from the folder the program was started from (an
 // installer often runs from a download folder, where a planted winmm.dll would
-// otherwise be found first).
+// otherwise be found first); platform/common/system_library.cpp says how, on
+// loaders with and without the search flags.
 #include <cstring>
 
+#include "platform/common/system_library.h"
 #include "platform/win32/native.h"
 
 struct SHELLEXECUTEINFOA;  // platform/winapi.h's, laid out as the shell expects it
@@ -32,10 +34,9 @@ constexpr UINT TimerCannotDo = 97;
 
 /// The function of that name in the system DLL, or null (GetLastError says why).
 template <class Function>
-Function SystemFunction(const char* dll, const char* name) {
-    HMODULE module = GetModuleHandleA(dll);
-    if (module == nullptr)
-        module = LoadLibraryExA(dll, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+Function SystemFunction(const char* dll, const char* name,
+                        SystemLibraryKind kind = SystemLibraryKind::InSystemFolder) {
+    const HMODULE module = LoadSystemLibrary(dll, kind);
     const FARPROC address = module != nullptr ? GetProcAddress(module, name) : nullptr;
     Function function = nullptr;
     static_assert(sizeof function == sizeof address, "function pointers of one size");
@@ -91,17 +92,18 @@ HRESULT win32::GetDpiForMonitor(HMONITOR monitor, int type, UINT* dpiX, UINT* dp
 const win32::CommonControls& win32::LoadedCommonControls() {
     // Found through the manifest's activation context, which names version 6.
     static const CommonControls functions = [] {
+        constexpr auto manifest = SystemLibraryKind::RedirectedByManifest;
         CommonControls loaded{
-                SystemFunction<decltype(CommonControls::SetWindowSubclass)>("comctl32.dll",
-                                                                            "SetWindowSubclass"),
-                SystemFunction<decltype(CommonControls::DefSubclassProc)>("comctl32.dll",
-                                                                          "DefSubclassProc"),
+                SystemFunction<decltype(CommonControls::SetWindowSubclass)>(
+                        "comctl32.dll", "SetWindowSubclass", manifest),
+                SystemFunction<decltype(CommonControls::DefSubclassProc)>(
+                        "comctl32.dll", "DefSubclassProc", manifest),
                 SystemFunction<decltype(CommonControls::RemoveWindowSubclass)>(
-                        "comctl32.dll", "RemoveWindowSubclass"),
+                        "comctl32.dll", "RemoveWindowSubclass", manifest),
         };
         using InitFunction = BOOL(WINAPI*)(const INITCOMMONCONTROLSEX*);
         const InitFunction init =
-                SystemFunction<InitFunction>("comctl32.dll", "InitCommonControlsEx");
+                SystemFunction<InitFunction>("comctl32.dll", "InitCommonControlsEx", manifest);
         if (init == nullptr || loaded.SetWindowSubclass == nullptr ||
             loaded.DefSubclassProc == nullptr || loaded.RemoveWindowSubclass == nullptr)
             throw EOutOfResources("The common controls (comctl32.dll) cannot be loaded");

@@ -4,8 +4,14 @@
 // round trip to the wine server (about 0.1 ms), and the wipes ask for the size
 // for every segment they draw, thousands of times a second. The monitors are
 // asked of the system at each call, in the process's physical pixels (it is
-// per-monitor DPI aware); each monitor's resolution comes from shcore, loaded
-// when first asked (systems before Windows 8.1 answer with the system's).
+// per-monitor DPI aware); a monitor's resolution comes from shcore, loaded
+// when a resolution is first read (systems before Windows 8.1 answer with the
+// system's). The list is filled in EnumDisplayMonitors's callback, system code
+// that no exception may cross: one raised there ends the enumeration and is
+// raised again once the system has returned.
+#include <exception>
+
+#include "platform/common/system_callback.h"
 #include "platform/win32/native.h"
 
 namespace {
@@ -56,38 +62,46 @@ int TScreen::PixelsPerInch() const {
     return win32::SystemDpi();
 }
 
-namespace {
-
-int MonitorDpi(HMONITOR monitor) {
+int TMonitor::PixelsPerInch() const {
     UINT dpiX = 0;
     UINT dpiY = 0;
-    if (win32::GetDpiForMonitor(monitor, 0 /* MDT_EFFECTIVE_DPI */, &dpiX, &dpiY) == S_OK &&
+    if (Handle != nullptr &&
+        win32::GetDpiForMonitor(Handle, 0 /* MDT_EFFECTIVE_DPI */, &dpiX, &dpiY) == S_OK &&
         dpiY > 0)
         return static_cast<int>(dpiY);
     return win32::SystemDpi();
 }
 
+namespace {
+
 TRect FromRECT(const RECT& rect) {
     return Rect(rect.left, rect.top, rect.right, rect.bottom);
 }
 
+struct MonitorList {
+    std::vector<TMonitor> monitors;
+    std::exception_ptr failure;
+};
+
 BOOL CALLBACK AddMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM list) {
-    MONITORINFO info = {};
-    info.cbSize = sizeof info;
-    if (GetMonitorInfoA(monitor, &info)) {
-        reinterpret_cast<std::vector<TMonitor>*>(list)->push_back(
-                TMonitor{FromRECT(info.rcMonitor), FromRECT(info.rcWork),
-                         (info.dwFlags & MONITORINFOF_PRIMARY) != 0, MonitorDpi(monitor)});
-    }
-    return TRUE;
+    auto& found = *reinterpret_cast<MonitorList*>(list);
+    return CallbackBody(found.failure, [&] {
+        MONITORINFO info = {};
+        info.cbSize = sizeof info;
+        if (GetMonitorInfoA(monitor, &info)) {
+            found.monitors.push_back(TMonitor{FromRECT(info.rcMonitor), FromRECT(info.rcWork),
+                                              (info.dwFlags & MONITORINFOF_PRIMARY) != 0, monitor});
+        }
+    });
 }
 
 }  // namespace
 
 std::vector<TMonitor> TScreen::Monitors() const {
-    std::vector<TMonitor> monitors;
-    EnumDisplayMonitors(nullptr, nullptr, AddMonitor, reinterpret_cast<LPARAM>(&monitors));
-    return monitors;
+    MonitorList found;
+    EnumDisplayMonitors(nullptr, nullptr, AddMonitor, reinterpret_cast<LPARAM>(&found));
+    RaiseCaught(found.failure);
+    return std::move(found.monitors);
 }
 
 TRect TScreen::DesktopRect() const {

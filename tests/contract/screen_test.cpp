@@ -25,8 +25,21 @@ TEST_F(Screens, OneMonitorIsThePrimaryScreenAndTheWholeDesktop) {
     EXPECT_TRUE(monitor.Primary);
     EXPECT_EQ(monitor.BoundsRect, screen);
     EXPECT_TRUE(Inside(monitor.WorkareaRect, monitor.BoundsRect));
-    EXPECT_EQ(monitor.PixelsPerInch, Screen->PixelsPerInch());
+    EXPECT_EQ(monitor.PixelsPerInch(), Screen->PixelsPerInch());
     EXPECT_EQ(Screen->DesktopRect(), screen);
+}
+
+// The list asks the system for no DLL: shcore, which answers a monitor's resolution, is loaded
+// only when a resolution is read. Each test runs on a fresh simulated machine; on Windows a
+// test that ran before in the same process may have read a resolution already.
+TEST_F(Screens, TheListOfMonitorsLoadsShcoreOnlyWhenAResolutionIsRead) {
+    if (GetModuleHandleA("shcore.dll") != nullptr)
+        GTEST_SKIP() << "shcore was loaded by an earlier test of this process";
+    const std::vector<TMonitor> monitors = Screen->Monitors();
+    ASSERT_EQ(monitors.size(), 1u);
+    EXPECT_EQ(GetModuleHandleA("shcore.dll"), nullptr);
+    EXPECT_EQ(monitors.front().PixelsPerInch(), Screen->PixelsPerInch());
+    EXPECT_NE(GetModuleHandleA("shcore.dll"), nullptr);
 }
 
 TEST_F(Screens, SetBoundsPlacesAndSizesAFormInOneCall) {

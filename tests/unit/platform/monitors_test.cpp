@@ -25,16 +25,29 @@ TEST_F(Monitors, TheScreenListsEveryMonitorThePrimaryFirst) {
     EXPECT_EQ(monitors[0].BoundsRect, Rect(0, 0, 1024, 768));
     EXPECT_EQ(monitors[0].WorkareaRect, Rect(0, 0, 1024, 768));
     EXPECT_TRUE(monitors[0].Primary);
-    EXPECT_EQ(monitors[0].PixelsPerInch, 120);
+    EXPECT_EQ(monitors[0].PixelsPerInch(), 120);
     EXPECT_EQ(monitors[1].BoundsRect, Rect(-1280, -100, 0, 924));
     EXPECT_EQ(monitors[1].WorkareaRect, Rect(-1280, -100, 0, 884));
     EXPECT_FALSE(monitors[1].Primary);
-    EXPECT_EQ(monitors[1].PixelsPerInch, 144);
+    EXPECT_EQ(monitors[1].PixelsPerInch(), 144);
     EXPECT_EQ(monitors[2].WorkareaRect, monitors[2].BoundsRect);  // none given: all of it
     EXPECT_EQ(Screen->DesktopRect(), Rect(-1280, -100, 1824, 924));
     EXPECT_EQ(m.DesktopRect(), Screen->DesktopRect());
     EXPECT_EQ(Screen->Width(), 1024);  // the primary's
     EXPECT_EQ(Screen->Height(), 768);
+}
+
+// The list alone loads nothing: shcore, which answers a monitor's resolution, comes only when a
+// resolution is read.
+TEST_F(Monitors, TheListLoadsNoLibraryAResolutionReadLoadsShcore) {
+    const std::vector<TMonitor> monitors = Screen->Monitors();
+    ASSERT_EQ(monitors.size(), 3u);
+    EXPECT_TRUE(m.recorder().libraryLoads.empty());
+    EXPECT_EQ(GetModuleHandleA("shcore.dll"), nullptr);
+    EXPECT_EQ(monitors[2].PixelsPerInch(), 96);
+    ASSERT_EQ(m.recorder().libraryLoads.size(), 1u);
+    EXPECT_EQ(m.recorder().libraryLoads[0].name, "shcore.dll");
+    EXPECT_FALSE(m.recorder().libraryLoads[0].programFolderSearched);
 }
 
 TEST_F(Monitors, FormsDrawAndTakeThePointerOnEveryMonitor) {

@@ -259,6 +259,70 @@ TEST_F(Covers, AreNeverMovedAWindowStaysWhereItsMonitorStays) {
     EXPECT_TRUE(rightOneGone);
 }
 
+TEST_F(Covers, ClonedMonitorsShareOneCover) {
+    const sim::MonitorConfig clone{Rect(1024, 0, 1824, 600), {}, 96};
+    const sim::MonitorConfig left{Rect(-800, 0, 0, 600), {}, 96};
+    StartShowOn(
+            {"two clones right of the primary, one monitor left of it", 96, {clone, left, clone}});
+    std::vector<std::string> problems{"not looked at"};
+    std::vector<sim::WindowInfo> covers;
+    EXPECT_EQ(RunShowAndInspect(1000,
+                                [&] {
+                                    problems = CoverProblems({clone, left});
+                                    covers = CoverWindows();
+                                }),
+              0);
+    EXPECT_TRUE(problems.empty()) << testing::PrintToString(problems);
+    ASSERT_EQ(covers.size(), 2u);
+    EXPECT_EQ(covers[0].rect, clone.bounds);
+    EXPECT_EQ(covers[1].rect, left.bounds);
+}
+
+// A cover has no frame to be dragged by: it stays over its monitor whatever resolution the
+// system proposes for it, as the show's own window does.
+TEST_F(Covers, KeepTheirMonitorsRectangleWhenTheResolutionChanges) {
+    const Layout& layout = kLayouts[3];
+    StartShowOn(layout);
+    std::vector<std::string> problems{"not looked at"};
+    std::vector<sim::WindowInfo> before;
+    std::vector<sim::WindowInfo> after;
+    std::vector<TRect> formBounds;
+    machine.At(1000, [&] {
+        before = CoverWindows();
+        for (saver::TCoverForm* cover : saver::Covers) {
+            // What the system might propose at 1.5 times the resolution: larger, elsewhere.
+            const TRect proposed = Rect(cover->Left() + 40, cover->Top() + 30,
+                                        cover->Left() + 40 + cover->Width() * 3 / 2,
+                                        cover->Top() + 30 + cover->Height() * 3 / 2);
+            TMessage message;
+            message.Msg = sim::kWmDpiChanged;
+            message.WParam = 144 << 16 | 144;
+            message.LParam = reinterpret_cast<LPARAM>(&proposed);
+            cover->Dispatch(message);
+        }
+    });
+    EXPECT_EQ(RunShowAndInspect(1500,
+                                [&] {
+                                    problems = CoverProblems(layout.others);
+                                    after = CoverWindows();
+                                    for (saver::TCoverForm* cover : saver::Covers) {
+                                        formBounds.push_back(Rect(cover->Left(), cover->Top(),
+                                                                  cover->Left() + cover->Width(),
+                                                                  cover->Top() + cover->Height()));
+                                    }
+                                }),
+              0);
+    EXPECT_TRUE(problems.empty()) << testing::PrintToString(problems);
+    ASSERT_EQ(before.size(), layout.others.size());
+    ASSERT_EQ(after.size(), before.size());
+    ASSERT_EQ(formBounds.size(), before.size());
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        EXPECT_EQ(after[i].handle, before[i].handle);
+        EXPECT_EQ(after[i].rect, before[i].rect);
+        EXPECT_EQ(formBounds[i], before[i].rect);
+    }
+}
+
 struct EndCase {
     const char* what;
     std::function<void(sim::Machine&)> prepare;
@@ -302,7 +366,7 @@ struct RectsCase {
 };
 
 TMonitor Monitor(const TRect& bounds, bool primary = false) {
-    return TMonitor{bounds, bounds, primary, 96};
+    return TMonitor{bounds, bounds, primary};
 }
 
 TEST(CoverRects, AreEachMonitorsPartOutsideThePrimary) {
@@ -321,6 +385,20 @@ TEST(CoverRects, AreEachMonitorsPartOutsideThePrimary) {
              {Rect(-10, -20, 1034, 0), Rect(-10, 768, 1034, 788), Rect(-10, 0, 0, 768),
               Rect(1024, 0, 1034, 768)}},
             {"an empty monitor", {Monitor(primary, true), Monitor(Rect(1024, 0, 1024, 768))}, {}},
+            {"two clones beside the primary",
+             {Monitor(primary, true), Monitor(Rect(1024, 0, 1824, 600)),
+              Monitor(Rect(1024, 0, 1824, 600))},
+             {Rect(1024, 0, 1824, 600)}},
+            {"three clones, a monitor between them",
+             {Monitor(Rect(-800, 0, 0, 600)), Monitor(primary, true),
+              Monitor(Rect(1024, 0, 1824, 600)), Monitor(Rect(-800, 0, 0, 600)),
+              Monitor(Rect(-800, 0, 0, 600))},
+             {Rect(-800, 0, 0, 600), Rect(1024, 0, 1824, 600)}},
+            {"two clones larger than the primary all round",
+             {Monitor(primary, true), Monitor(Rect(-10, -20, 1034, 788)),
+              Monitor(Rect(-10, -20, 1034, 788))},
+             {Rect(-10, -20, 1034, 0), Rect(-10, 768, 1034, 788), Rect(-10, 0, 0, 768),
+              Rect(1024, 0, 1034, 768)}},
     };
     for (const RectsCase& c : cases) {
         SCOPED_TRACE(c.what);
