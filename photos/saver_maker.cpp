@@ -22,7 +22,7 @@ std::vector<Made> MakeEach(const std::vector<std::string>& photos, FitMode mode,
     std::vector<Made> made(photos.size());
     MemoryBudget budget(kDecodeMemoryBytes);
     std::atomic<std::size_t> next{0};
-    std::atomic<int> done{0};
+    int done = 0;  // photos made, under `callbacks`
     std::atomic<bool> stop{false};
     std::mutex callbacks;  // progress and cancelled are called from one thread at a time
     std::exception_ptr fault;
@@ -38,10 +38,11 @@ std::vector<Made> MakeEach(const std::vector<std::string>& photos, FitMode mode,
                     }
                 }
                 made[i] = MakePictures(photos[i], mode, i == 0, budget);
-                const int finished = ++done;
+                // Counted under the lock, so the counts are told in order.
                 const std::lock_guard<std::mutex> lock(callbacks);
+                ++done;
                 if (progress)
-                    progress(finished, total);
+                    progress(done, total);
             }
         } catch (...) {
             const std::lock_guard<std::mutex> lock(callbacks);
