@@ -55,4 +55,25 @@ PreviewGeometry LayOutPreview(int width, int height, photoset::FitMode mode, int
     return geometry;
 }
 
+std::string DescribePreview(const PreviewGeometry& geometry, int width, int height,
+                            photoset::FitMode mode) {
+    if (mode == photoset::FitMode::Fit) {
+        if (geometry.Bars.empty())
+            return "Fit: the whole photo fills the screen.";
+        const bool aboveAndBelow = geometry.Picture.Top > geometry.Screen.Top;
+        return std::string("Fit: the whole photo, with black bars ") +
+               (aboveAndBelow ? "above and below." : "at the left and right.");
+    }
+    const TRect& crop = geometry.Crop;
+    const int croppedWidth = width - (crop.Right - crop.Left);
+    const int croppedHeight = height - (crop.Bottom - crop.Top);
+    if (croppedWidth > 0)
+        return "Fill: " + std::to_string(croppedWidth) + " of the photo's " +
+               std::to_string(width) + " columns cropped, half at each side.";
+    if (croppedHeight > 0)
+        return "Fill: " + std::to_string(croppedHeight) + " of the photo's " +
+               std::to_string(height) + " rows cropped, half at the top and half at the bottom.";
+    return "Fill: the whole photo fills the screen.";
+}
+
 }  // namespace maker

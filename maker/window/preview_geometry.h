@@ -2,6 +2,7 @@
 // and in it the photo as the fitting code places it (the black bars of Fit, the crop of Fill).
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "fitting.h"
@@ -18,5 +19,9 @@ struct PreviewGeometry {
 /// The preview of a photo of width x height (as shown) in a box of that size.
 PreviewGeometry LayOutPreview(int width, int height, photoset::FitMode mode, int boxWidth,
                               int boxHeight);
+
+/// The preview's caption: what Fit left black or Fill cropped of a photo of width x height.
+std::string DescribePreview(const PreviewGeometry& geometry, int width, int height,
+                            photoset::FitMode mode);
 
 }  // namespace maker

@@ -4,6 +4,8 @@
 // "/ifd" in TIFF, and the HEIF reader's orientation property for HEIF.
 #include "maker/window/system_codecs.h"
 
+#include "maker/window/wide_text.h"
+
 #include <initguid.h>
 #include <wincodec.h>
 #include <wincodecsdk.h>
@@ -94,16 +96,6 @@ int Orientation(IWICBitmapFrameDecode* frame, const GUID& container) {
             return orientation;
     }
     return 1;
-}
-
-std::wstring Wide(const std::string& utf8) {
-    if (utf8.empty())
-        return std::wstring();
-    const int length =
-            MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(length), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), &wide[0], length);
-    return wide;
 }
 
 }  // namespace

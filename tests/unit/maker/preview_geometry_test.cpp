@@ -121,4 +121,30 @@ TEST(MakerPreview, PlacesThePhotoAsTheShowDrawsIt) {
     }
 }
 
+TEST(MakerPreview, CaptionSaysWhatFitLeavesBlackAndFillCrops) {
+    struct Case {
+        int Width, Height;
+        FitMode Mode;
+        const char* Caption;
+    };
+    const Case cases[] = {
+            {4000, 3000, FitMode::Fit, "Fit: the whole photo fills the screen."},
+            {1920, 1080, FitMode::Fit, "Fit: the whole photo, with black bars above and below."},
+            {3000, 4000, FitMode::Fit,
+             "Fit: the whole photo, with black bars at the left and right."},
+            {1920, 1080, FitMode::Fill,
+             "Fill: 480 of the photo's 1920 columns cropped, half at each side."},
+            {3000, 4000, FitMode::Fill,
+             "Fill: 1750 of the photo's 4000 rows cropped, half at the top and half at the "
+             "bottom."},
+            {4000, 3000, FitMode::Fill, "Fill: the whole photo fills the screen."},
+    };
+    for (const Case& c : cases) {
+        const maker::PreviewGeometry geometry =
+                maker::LayOutPreview(c.Width, c.Height, c.Mode, 424, 318);
+        EXPECT_EQ(maker::DescribePreview(geometry, c.Width, c.Height, c.Mode), c.Caption)
+                << c.Width << " x " << c.Height;
+    }
+}
+
 }  // namespace
