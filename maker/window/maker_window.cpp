@@ -4,6 +4,7 @@
 // Text is UTF-8 inside and wide at the Win32 calls, so any folder name works.
 #include "maker/window/maker_window.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <map>
@@ -563,8 +564,19 @@ void MakerWindow::CollectOutcomes() {
         }
         changed = true;
     }
-    if (changed)
-        Refresh();
+    if (!changed)
+        return;
+    Refresh();
+    const bool reading =
+            std::any_of(list_.Photos().begin(), list_.Photos().end(),
+                        [](const ListedPhoto& p) { return p.State == PhotoState::Reading; });
+    if (!reading && !busy_) {
+        const std::size_t usable = list_.UsablePaths().size();
+        SetText(Control::Status,
+                usable == 0 ? "No photo in the list can be used: add JPEG, PNG or other photos."
+                            : "Ready to make a saver of " + std::to_string(usable) +
+                                      (usable == 1 ? " photo." : " photos."));
+    }
 }
 
 void MakerWindow::DrawPreview(const DRAWITEMSTRUCT& item) {
