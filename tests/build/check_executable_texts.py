@@ -4,9 +4,10 @@ the manifest must request the execution level asInvoker (no prompt for the insta
 installer detection, no file and registry virtualisation), name Windows 7 to 11 as supported (no
 compatibility behaviour for older programs) and ask for UTF-8 as the process's code page (a
 folder named in any script); no version text may carry a word that makes Windows take the file
-for an installer.
+for an installer. A saver's string resource 1, the name Windows' Screen Saver list shows, must be
+NAME ("quorlix1" unless --name says otherwise; --name "" skips it, for a program that is no saver).
 
-    check_executable_texts.py FILE.exe [FILE.exe ...]
+    check_executable_texts.py [--name NAME] FILE.exe [FILE.exe ...]
 
 Prints what it read of each file; exits 1 when a check fails."""
 
@@ -17,6 +18,7 @@ import xml.etree.ElementTree as ElementTree
 
 from pe_file import PeFile, check_files
 
+RT_STRING = 6
 RT_VERSION = 16
 RT_MANIFEST = 24
 INSTALLER_WORDS = ("install", "setup", "update", "patch")
@@ -80,9 +82,30 @@ def manifest_problems(path, manifest):
     return problems
 
 
-def check(path):
+def string_resource(pe, number):
+    """String resource `number` of the file (strings lie in blocks of 16), or None."""
+    for block_number, block in pe.named_resources(RT_STRING):
+        if block_number != number // 16 + 1:
+            continue
+        offset = 0
+        for place in range(16):
+            length = struct.unpack_from("<H", block, offset)[0]
+            text = block[offset + 2:offset + 2 + 2 * length].decode("utf-16-le")
+            if place == number % 16:
+                return text
+            offset += 2 + 2 * length
+    return None
+
+
+def check(path, name="quorlix1"):
     problems = []
     pe = PeFile(open(path, "rb").read())
+
+    if name:
+        shown = string_resource(pe, 1)
+        print(f"{path}: string 1 (the name in the Screen Saver list) = {shown!r}")
+        if shown != name:
+            problems.append(f"string resource 1 is {shown!r}, not {name!r}")
 
     manifests = pe.resources(RT_MANIFEST)
     if len(manifests) != 1:
@@ -102,5 +125,10 @@ def check(path):
 
 
 if __name__ == "__main__":
-    sys.exit(check_files(sys.argv[1:], check, __doc__,
+    arguments = sys.argv[1:]
+    expected_name = "quorlix1"
+    if arguments[:1] == ["--name"] and len(arguments) >= 2:
+        expected_name = arguments[1]
+        arguments = arguments[2:]
+    sys.exit(check_files(arguments, lambda path: check(path, expected_name), __doc__,
                          unreadable=(KeyError, ElementTree.ParseError)))

@@ -41,8 +41,26 @@ SOURCES
     )
     say "fetching Debian source package $package"
     apt-get "${apt_private[@]}" update -qq || die "could not read the source indexes"
-    (cd "$folder" && apt-get "${apt_private[@]}" source -qq --only-source "$package" >/dev/null) ||
-        die "could not fetch the source package $package"
+    # The newest version first, then the older ones the indexes list: an archive (the security
+    # one, once) may list a version whose files it then answers 404 for, while the main
+    # archive's version comes through.
+    local versions version fetched=""
+    versions=$(apt-cache "${apt_private[@]}" showsrc --only-source "$package" 2>/dev/null |
+        sed -n 's/^Version: //p' | sort -Vru)
+    [ -n "$versions" ] || versions=newest
+    for version in $versions; do
+        local wanted=$package
+        [ "$version" = newest ] || wanted="$package=$version"
+        if (cd "$folder" && apt-get "${apt_private[@]}" source -qq --only-source "$wanted" >/dev/null); then
+            fetched=$version
+            break
+        fi
+        say "could not fetch $wanted; trying an older version"
+        # What came of the failed version, less the original tarball another may share: its
+        # description would otherwise name a source that is not there.
+        rm -f "$folder/${package}_${version#*:}.dsc" "$folder/${package}_${version#*:}".debian.tar.*
+    done
+    [ -n "$fetched" ] || die "could not fetch the source package $package"
     rm -rf "$apt_dir"
 }
 

@@ -1,7 +1,8 @@
 // JPEG photos through libjpeg-turbo, straight into 0x00RRGGBB pixels (its BGRX output is that
 // layout in memory on the little-endian machines we build on). libjpeg reports errors by
 // calling back, so they leave its frames by longjmp to the one place that turns them into a
-// refusal.
+// refusal. Its structure is destroyed by a guard, whichever way the decode ends (a refusal, or
+// a bad_alloc for the pixels).
 #include <csetjmp>
 #include <cstring>
 #include <string>
@@ -45,6 +46,8 @@ std::string Reason(const ErrorState& state) {
             return "is not a readable JPEG: the file ends before the picture does (truncated?)";
         case JERR_EMPTY_IMAGE:
             return "has 0 pixels on a side";
+        case JERR_OUT_OF_MEMORY:
+            return "is too large to decode in the memory there is";
         default:
             return std::string("is not a readable JPEG: ") + state.Message;
     }
@@ -60,12 +63,30 @@ int OrientationOf(jpeg_decompress_struct& info) {
     return 1;
 }
 
+/// libjpeg's state for one decode, destroyed however the decode ends.
+struct Decompressor {
+    jpeg_decompress_struct Info{};
+    ErrorState Errors{};
+    Decompressor() {
+        Info.err = jpeg_std_error(&Errors.Manager);
+        Errors.Manager.error_exit = Fail;
+        Errors.Manager.emit_message = Warn;
+    }
+    Decompressor(const Decompressor&) = delete;
+    Decompressor& operator=(const Decompressor&) = delete;
+    // Safe on a structure whose creation failed part-way: it frees only what was made.
+    ~Decompressor() { jpeg_destroy_decompress(&Info); }
+};
+
 /// Decodes into photo, or sets sizeProblem; false when libjpeg failed. The state lives in the
 /// caller, so that nothing is left undefined by the longjmp.
-bool Read(jpeg_decompress_struct& info, ErrorState& errors, const std::vector<std::uint8_t>& bytes,
-          Photo& photo, std::string& sizeProblem) {
-    if (setjmp(errors.Return) != 0)
+bool Read(Decompressor& decompressor, const std::vector<std::uint8_t>& bytes, Photo& photo,
+          std::string& sizeProblem) {
+    jpeg_decompress_struct& info = decompressor.Info;
+    if (setjmp(decompressor.Errors.Return) != 0)
         return false;
+    // Created here, where a failure to allocate has a place to return to.
+    jpeg_create_decompress(&info);
     jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
     jpeg_save_markers(&info, JPEG_APP0 + 1, 0xFFFF);
     jpeg_read_header(&info, TRUE);
@@ -93,16 +114,11 @@ bool Read(jpeg_decompress_struct& info, ErrorState& errors, const std::vector<st
 Photo DecodeJpeg(const std::vector<std::uint8_t>& bytes) {
     Photo photo;
     std::string sizeProblem;
-    jpeg_decompress_struct info{};
-    ErrorState errors{};
-    info.err = jpeg_std_error(&errors.Manager);
-    errors.Manager.error_exit = Fail;
-    errors.Manager.emit_message = Warn;
-    jpeg_create_decompress(&info);
-    const bool read = Read(info, errors, bytes, photo, sizeProblem);
-    jpeg_destroy_decompress(&info);
-    if (!read)
-        throw PhotoRefused(Reason(errors));
+    {
+        Decompressor decompressor;
+        if (!Read(decompressor, bytes, photo, sizeProblem))
+            throw PhotoRefused(Reason(decompressor.Errors));
+    }
     if (!sizeProblem.empty())
         throw PhotoRefused(sizeProblem);
     // BGRX leaves the fourth byte unspecified; the pixels are 0x00RRGGBB.

@@ -5,15 +5,14 @@
 //
 //   photoset [--fit | --fill] OUTPUT_DIRECTORY PHOTO... | FOLDER
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "make_all.h"
 #include "photo_set.h"
 
 namespace {
@@ -39,25 +38,6 @@ bool WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes) 
 int Usage() {
     std::fprintf(stderr, "usage: photoset [--fit | --fill] OUTPUT_DIRECTORY PHOTO... | FOLDER\n");
     return 2;
-}
-
-/// Every photo made into its pictures, in parallel; each result lands in its own slot.
-std::vector<photoset::Made> MakeAll(const std::vector<std::string>& photos, FitMode mode) {
-    std::vector<photoset::Made> made(photos.size());
-    std::atomic<std::size_t> next{0};
-    const auto work = [&]() {
-        for (std::size_t i = next++; i < photos.size(); i = next++)
-            made[i] = photoset::MakePictures(photos[i], mode, i == 0);
-    };
-    const unsigned threads = std::max(1U, std::min(std::thread::hardware_concurrency(),
-                                                   static_cast<unsigned>(photos.size())));
-    std::vector<std::thread> workers;
-    for (unsigned t = 1; t < threads; ++t)
-        workers.emplace_back(work);
-    work();
-    for (std::thread& worker : workers)
-        worker.join();
-    return made;
 }
 
 void TellRepeats(const std::vector<std::string>& photos) {
@@ -104,7 +84,13 @@ int main(int argc, char** argv) {
         Say(refusal.what());
         return 1;
     }
-    const std::vector<photoset::Made> made = MakeAll(photos, mode);
+    std::vector<photoset::Made> made;
+    try {
+        made = photoset::MakeAll(photos, mode);
+    } catch (const std::exception& fault) {
+        Say(std::string("the photos cannot be made into pictures: ") + fault.what());
+        return 1;
+    }
     int refused = 0;
     for (std::size_t i = 0; i < photos.size(); ++i) {
         if (!made[i].Refusal.empty()) {

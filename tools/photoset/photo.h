@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <fstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -13,6 +14,12 @@ namespace photoset {
 /// 100 megapixels already take 400 MB (phones' largest photos have about 108 million pixels,
 /// and are refused with this message).
 constexpr std::int64_t kMaximumPixels = 100'000'000;
+/// The memory that one photo's pixels may take, and so what all the photos being decoded at
+/// once may take together.
+constexpr std::int64_t kDecodeMemoryBytes = kMaximumPixels * 4;
+/// Photo files above this size are refused unread: no camera writes one, and what a user names
+/// by mistake (a film, a disk image) is not read into memory to find that out.
+constexpr std::int64_t kMaximumFileBytes = std::int64_t{1} << 30;
 
 /// Why a photo cannot be used, in words that follow its file name ("is empty").
 class PhotoRefused : public std::runtime_error {
@@ -27,11 +34,35 @@ struct Photo {
     int Orientation = 1;                // EXIF orientation, 1 to 8 (1: as stored)
 };
 
+/// The reason these first bytes of a file are no JPEG or PNG we take, or "".
+std::string FormatProblem(const std::vector<std::uint8_t>& header);
 /// Decodes a JPEG or PNG file of these bytes (told apart by their content, not their name);
 /// throws PhotoRefused.
 Photo DecodePhoto(const std::vector<std::uint8_t>& bytes);
 /// Reads and decodes the file; throws PhotoRefused.
 Photo ReadPhoto(const std::string& path);
+
+/// A photo file opened and its first bytes looked at, the rest not yet read: only a regular
+/// file of at most kMaximumFileBytes, starting as a JPEG or PNG does, gets this far.
+class PhotoFile {
+public:
+    /// Throws PhotoRefused.
+    explicit PhotoFile(const std::string& path);
+    /// What decoding it will take at most: the file's bytes and, where its header tells the
+    /// size, its pixels at 4 bytes each (the most allowed where it does not).
+    std::int64_t MemoryNeeded() const { return memoryNeeded_; }
+    /// Reads the rest and decodes it; throws PhotoRefused.
+    Photo Decode();
+
+private:
+    /// Reads up to count more bytes; false at the end of the file. Throws PhotoRefused.
+    bool ReadMore(std::size_t count);
+
+    std::ifstream file_;
+    std::vector<std::uint8_t> bytes_;  // read so far
+    std::int64_t size_ = 0;            // as the file system tells it
+    std::int64_t memoryNeeded_ = 0;
+};
 
 /// The reason a file of this size and these dimensions is refused as too large, or "".
 std::string SizeProblem(std::int64_t width, std::int64_t height);

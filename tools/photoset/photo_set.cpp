@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <new>
+#include <optional>
 
 #include "icon_file.h"
 #include "image.h"
@@ -57,9 +59,13 @@ std::vector<std::string> ChoosePhotos(const std::vector<std::string>& arguments)
     std::error_code error;
     if (arguments.size() == 1 && fs::is_directory(arguments[0], error)) {
         std::vector<fs::path> found;
-        for (const fs::directory_entry& entry : fs::directory_iterator(arguments[0], error)) {
-            if (entry.is_regular_file(error) && IsPhotoName(entry.path()))
-                found.push_back(entry.path());
+        // Stepped with an error code: the folder may change, or become unreadable, while it is
+        // listed, and the range-for's step would throw.
+        fs::directory_iterator entry(arguments[0], error);
+        for (; !error && entry != fs::directory_iterator(); entry.increment(error)) {
+            std::error_code typeError;
+            if (entry->is_regular_file(typeError) && IsPhotoName(entry->path()))
+                found.push_back(entry->path());
         }
         if (error)
             throw PhotoRefused(arguments[0] + ": the folder cannot be read: " + error.message());
@@ -86,21 +92,31 @@ std::vector<std::string> ChoosePhotos(const std::vector<std::string>& arguments)
     return photos;
 }
 
-Made MakePictures(const std::string& path, FitMode mode, bool first) {
+Made MakePictures(const std::string& path, FitMode mode, bool first, MemoryBudget& budget) {
     Made made;
     try {
-        if (std::filesystem::is_directory(path))
-            throw PhotoRefused("is a folder: give one folder alone, or photo files");
-        const Photo photo = ReadPhoto(path);
+        std::optional<PhotoFile> file(std::in_place, path);
+        const MemoryBudget::Reservation reservation = budget.Reserve(file->MemoryNeeded());
+        const Photo photo = file->Decode();
+        file.reset();  // its bytes, no longer needed
         made.Frame = Jpeg(FitToFrame(photo, kFrameWidth, kFrameHeight, mode));
         if (first) {
             made.Preview = Jpeg(FitToFrame(photo, kPreviewWidth, kPreviewHeight, mode));
             made.Icon = Icon(photo);
         }
     } catch (const PhotoRefused& refusal) {
+        made = Made();
         made.Refusal = refusal.what();
+    } catch (const std::bad_alloc&) {
+        made = Made();
+        made.Refusal = "is too large to make into pictures in the memory there is";
     }
     return made;
+}
+
+Made MakePictures(const std::string& path, FitMode mode, bool first) {
+    MemoryBudget budget(kDecodeMemoryBytes);
+    return MakePictures(path, mode, first, budget);
 }
 
 std::vector<int> PhotoOfPlace(int photoCount) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "fitting.h"
+#include "memory_budget.h"
 
 namespace photoset {
 
@@ -30,7 +31,11 @@ struct Made {
     std::string Refusal;
 };
 
-/// Reads a photo and makes its picture (and, for the first, the preview and the icon).
+/// Reads a photo and makes its picture (and, for the first, the preview and the icon), its
+/// decode holding what it needs of the budget. Every failure to read or decode it, the file
+/// system's included, is a refusal.
+Made MakePictures(const std::string& path, FitMode mode, bool first, MemoryBudget& budget);
+/// The same within a budget of its own.
 Made MakePictures(const std::string& path, FitMode mode, bool first);
 
 /// The place names in order and which photo (an index into the list) each shows: the photos

@@ -1,6 +1,7 @@
 // PNG photos through libpng: every colour type and depth brought to 8-bit RGBA, then laid on
 // black (the frame's background) as 0x00RRGGBB. libpng reports errors by longjmp to the one
-// place that turns them into a refusal.
+// place that turns them into a refusal. Its structures are destroyed by a guard, whichever way
+// the decode ends (a refusal, or a bad_alloc for the pixels).
 #include <csetjmp>
 #include <cstring>
 #include <string>
@@ -8,6 +9,7 @@
 #include <png.h>
 
 #include "exif.h"
+#include "header_size.h"
 #include "photo.h"
 
 namespace photoset {
@@ -42,10 +44,20 @@ struct ErrorText {
 
 void IgnoreWarning(png_structp, png_const_charp) {}
 
-std::uint32_t Big32(const std::vector<std::uint8_t>& bytes, std::size_t at) {
-    return std::uint32_t{bytes[at]} << 24 | std::uint32_t{bytes[at + 1]} << 16 |
-           std::uint32_t{bytes[at + 2]} << 8 | bytes[at + 3];
-}
+/// libpng's structures for one decode, destroyed however the decode ends.
+struct Decompressor {
+    png_structp Png = nullptr;
+    png_infop Info = nullptr;
+    explicit Decompressor(ErrorText& errorText) {
+        Png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &errorText, Fail, IgnoreWarning);
+        if (Png != nullptr)
+            Info = png_create_info_struct(Png);
+    }
+    Decompressor(const Decompressor&) = delete;
+    Decompressor& operator=(const Decompressor&) = delete;
+    // Takes null for either.
+    ~Decompressor() { png_destroy_read_struct(&Png, &Info, nullptr); }
+};
 
 /// Decodes into photo; false when libpng failed. The state lives in the caller, so that
 /// nothing is left undefined by libpng's longjmp.
@@ -90,27 +102,30 @@ bool Read(png_structp png, png_infop info, Source& source, Photo& photo) {
 
 Photo DecodePng(const std::vector<std::uint8_t>& bytes) {
     // The header's size, read before libpng (which refuses 0 in its own words).
-    if (bytes.size() < 24 || std::memcmp(bytes.data() + 12, "IHDR", 4) != 0)
+    std::int64_t width = 0;
+    std::int64_t height = 0;
+    if (!PngHeaderSize(bytes, width, height))
         throw PhotoRefused(
                 "is not a readable PNG: the file ends before the picture does "
                 "(truncated?)");
-    const std::string sizeProblem = SizeProblem(Big32(bytes, 16), Big32(bytes, 20));
+    const std::string sizeProblem = SizeProblem(width, height);
     if (!sizeProblem.empty())
         throw PhotoRefused(sizeProblem);
 
     Source source{&bytes, 0, false};
     ErrorText errorText{};
-    png_structp png =
-            png_create_read_struct(PNG_LIBPNG_VER_STRING, &errorText, Fail, IgnoreWarning);
-    png_infop info = png_create_info_struct(png);
     Photo photo;
-    const bool failed = !Read(png, info, source, photo);
-    png_destroy_read_struct(&png, &info, nullptr);
-    if (failed) {
+    Decompressor decompressor(errorText);
+    // Either is null only when there was no memory for it.
+    if (decompressor.Png == nullptr || decompressor.Info == nullptr)
+        throw PhotoRefused("is too large to decode in the memory there is");
+    if (!Read(decompressor.Png, decompressor.Info, source, photo)) {
         if (source.Truncated)
             throw PhotoRefused(
                     "is not a readable PNG: the file ends before the picture does "
                     "(truncated?)");
+        if (std::strcmp(errorText.Message, "Out of memory") == 0)
+            throw PhotoRefused("is too large to decode in the memory there is");
         throw PhotoRefused(std::string("is not a readable PNG: ") + errorText.Message);
     }
     return photo;

@@ -1,19 +1,38 @@
 // Tells the formats apart by their first bytes and refuses what is no photo of ours, naming
-// the formats people most often mistake for one.
+// the formats people most often mistake for one. A file is looked at before it is read: only a
+// regular file of a sensible size is opened, and only its first bytes are read before its
+// format (and, where the header has it, its size) is known to be one we take.
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+#include <filesystem>
+#include <new>
 
+#include "header_size.h"
 #include "photo.h"
 
 namespace photoset {
 
 namespace {
 
+/// What is read before the format is decided: the PNG header and, for most JPEGs, the segments
+/// up to the frame header that tells the size.
+constexpr std::size_t kHeaderBytes = 64 * 1024;
+/// The rest is read in pieces of this size, so that a file growing while it is read is still
+/// refused at the limit.
+constexpr std::size_t kPieceBytes = 4 * 1024 * 1024;
+
 bool StartsWith(const std::vector<std::uint8_t>& bytes, std::size_t at, const char* text) {
     const std::size_t length = std::strlen(text);
     return bytes.size() >= at + length && std::memcmp(bytes.data() + at, text, length) == 0;
+}
+
+bool IsJpeg(const std::vector<std::uint8_t>& bytes) {
+    return bytes.size() >= 2 && bytes[0] == 0xFF && bytes[1] == 0xD8;
+}
+
+bool IsPng(const std::vector<std::uint8_t>& bytes) {
+    return StartsWith(bytes, 0, "\x89PNG\r\n\x1a\n");
 }
 
 /// The name of a picture format people might take for a photo of ours, or "".
@@ -31,41 +50,129 @@ std::string OtherFormat(const std::vector<std::uint8_t>& bytes) {
     return "";
 }
 
+std::string Megabytes(std::int64_t bytes) {
+    return std::to_string(bytes / (1024 * 1024)) + " MB";
+}
+
+std::string TooLargeFile() {
+    return "is too large: more than " + Megabytes(kMaximumFileBytes) +
+           ", which no photo takes (it was not read)";
+}
+
 }  // namespace
 
 std::string SizeProblem(std::int64_t width, std::int64_t height) {
     if (width <= 0 || height <= 0)
         return "has 0 pixels on a side (" + std::to_string(width) + " x " + std::to_string(height) +
                ")";
-    if (width * height > kMaximumPixels)
+    // Divided rather than multiplied: a damaged header's sides may be near 2^32 or beyond.
+    if (width > kMaximumPixels / height)
         return "is too large: " + std::to_string(width) + " x " + std::to_string(height) +
                " pixels, more than the limit of " + std::to_string(kMaximumPixels / 1'000'000) +
                " megapixels (decoding it would take more than " +
-               std::to_string(kMaximumPixels * 4 / 1'000'000) + " MB)";
+               std::to_string(kDecodeMemoryBytes / 1'000'000) + " MB)";
     return "";
 }
 
+std::string FormatProblem(const std::vector<std::uint8_t>& header) {
+    if (header.empty())
+        return "is empty";
+    if (IsJpeg(header) || IsPng(header))
+        return "";
+    const std::string other = OtherFormat(header);
+    return "is not a JPEG or PNG file" + (other.empty() ? "" : " (it is " + other + ")");
+}
+
 Photo DecodePhoto(const std::vector<std::uint8_t>& bytes) {
-    if (bytes.empty())
-        throw PhotoRefused("is empty");
-    if (bytes.size() >= 2 && bytes[0] == 0xFF && bytes[1] == 0xD8)
-        return DecodeJpeg(bytes);
-    if (StartsWith(bytes, 0, "\x89PNG\r\n\x1a\n"))
-        return DecodePng(bytes);
-    const std::string other = OtherFormat(bytes);
-    throw PhotoRefused("is not a JPEG or PNG file" +
-                       (other.empty() ? "" : " (it is " + other + ")"));
+    const std::string problem = FormatProblem(bytes);
+    if (!problem.empty())
+        throw PhotoRefused(problem);
+    try {
+        return IsJpeg(bytes) ? DecodeJpeg(bytes) : DecodePng(bytes);
+    } catch (const std::bad_alloc&) {
+        throw PhotoRefused("is too large to decode in the memory there is");
+    }
+}
+
+PhotoFile::PhotoFile(const std::string& path) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::file_status status = fs::status(path, error);
+    if (error)
+        throw PhotoRefused("cannot be read: " + error.message());
+    if (fs::is_directory(status))
+        throw PhotoRefused("is a folder: give one folder alone, or photo files");
+    // A pipe or a device would be read for ever, or wait for a writer.
+    if (!fs::is_regular_file(status))
+        throw PhotoRefused("is not a regular file");
+    const std::uintmax_t size = fs::file_size(path, error);
+    if (error)
+        throw PhotoRefused("cannot be read: " + error.message());
+    if (size > static_cast<std::uintmax_t>(kMaximumFileBytes))
+        throw PhotoRefused(TooLargeFile());
+    size_ = static_cast<std::int64_t>(size);
+
+    errno = 0;
+    file_.open(path, std::ios::binary);
+    if (!file_)
+        throw PhotoRefused(std::string("cannot be read: ") +
+                           (errno != 0 ? std::strerror(errno) : "it cannot be opened"));
+    ReadMore(kHeaderBytes);
+    const std::string problem = FormatProblem(bytes_);
+    if (!problem.empty())
+        throw PhotoRefused(problem);
+
+    std::int64_t width = 0;
+    std::int64_t height = 0;
+    const bool sized = IsPng(bytes_) ? PngHeaderSize(bytes_, width, height)
+                                     : JpegHeaderSize(bytes_, width, height);
+    if (sized) {
+        const std::string sizeProblem = SizeProblem(width, height);
+        if (!sizeProblem.empty())
+            throw PhotoRefused(sizeProblem);
+    }
+    const std::int64_t pixels = sized ? width * height : kMaximumPixels;
+    memoryNeeded_ =
+            std::max<std::int64_t>(size_, static_cast<std::int64_t>(bytes_.size())) + pixels * 4;
+}
+
+bool PhotoFile::ReadMore(std::size_t count) {
+    const std::size_t before = bytes_.size();
+    bytes_.resize(before + count);
+    errno = 0;
+    // A read error leaves the stream bad (the library's own exception stays inside read).
+    file_.read(reinterpret_cast<char*>(bytes_.data() + before),
+               static_cast<std::streamsize>(count));
+    const auto got = static_cast<std::size_t>(file_.gcount());
+    bytes_.resize(before + got);
+    if (file_.bad())
+        throw PhotoRefused(
+                std::string("cannot be read: ") +
+                (errno != 0 ? std::strerror(errno) : "the file system reports an error"));
+    return got == count;
+}
+
+Photo PhotoFile::Decode() {
+    try {
+        bytes_.reserve(static_cast<std::size_t>(size_));
+        // What the file system told, then on to the end: a file may grow, and some (as the
+        // kernel's own) tell a size of 0.
+        while (ReadMore(kPieceBytes)) {
+            if (bytes_.size() > static_cast<std::size_t>(kMaximumFileBytes))
+                throw PhotoRefused(TooLargeFile());
+        }
+        if (bytes_.size() > static_cast<std::size_t>(kMaximumFileBytes))
+            throw PhotoRefused(TooLargeFile());
+    } catch (const std::bad_alloc&) {
+        throw PhotoRefused("is too large to read into the memory there is");
+    }
+    file_.close();
+    return DecodePhoto(bytes_);
 }
 
 Photo ReadPhoto(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        throw PhotoRefused(std::string("cannot be read: ") + std::strerror(errno));
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)),
-                                    std::istreambuf_iterator<char>());
-    if (file.bad())
-        throw PhotoRefused("cannot be read");
-    return DecodePhoto(bytes);
+    PhotoFile file(path);
+    return file.Decode();
 }
 
 }  // namespace photoset

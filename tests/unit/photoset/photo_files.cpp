@@ -6,6 +6,7 @@
 
 #include <jpeglib.h>
 #include <png.h>
+#include <zlib.h>
 
 namespace photo_files {
 
@@ -126,6 +127,10 @@ std::vector<std::uint8_t> WithPngSize(std::vector<std::uint8_t> png, std::uint32
         png[16 + i] = static_cast<std::uint8_t>(width >> (24 - 8 * i));
         png[20 + i] = static_cast<std::uint8_t>(height >> (24 - 8 * i));
     }
+    // The header chunk's checksum, over its type and data, so that libpng reads the new size.
+    const auto crc = static_cast<std::uint32_t>(crc32(0, png.data() + 12, 17));
+    for (int i = 0; i < 4; ++i)
+        png[29 + i] = static_cast<std::uint8_t>(crc >> (24 - 8 * i));
     return png;
 }
 

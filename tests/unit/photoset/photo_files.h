@@ -30,7 +30,7 @@ std::vector<std::uint8_t> Png(const Pixels& pixels, std::uint8_t alpha = 255);
 /// The JPEG with its frame header's height and width replaced (as a damaged or hostile file
 /// may give them).
 std::vector<std::uint8_t> WithJpegSize(std::vector<std::uint8_t> jpeg, int width, int height);
-/// The PNG with its header's width and height replaced.
+/// The PNG with its header's width and height replaced (its checksum made to match).
 std::vector<std::uint8_t> WithPngSize(std::vector<std::uint8_t> png, std::uint32_t width,
                                       std::uint32_t height);
 

@@ -3,9 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include "photo.h"
@@ -117,6 +122,122 @@ TEST_F(PhotoRefusals, AMissingFileOrAFolderAmongPhotos) {
     const photoset::Made folder =
             photoset::MakePictures(folder_.string(), photoset::FitMode::Fit, true);
     EXPECT_EQ(folder.Refusal, "is a folder: give one folder alone, or photo files");
+}
+
+/// A file of this size that takes no room: its bytes read as zeros.
+void PutSparse(const fs::path& path, std::uintmax_t size) {
+    photo_files::WriteFile(path.string(), {});
+    fs::resize_file(path, size);
+}
+
+/// The bytes this process has read through the kernel so far.
+std::int64_t BytesReadSoFar() {
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    std::int64_t value = 0;
+    while (io >> key >> value) {
+        if (key == "rchar:")
+            return value;
+    }
+    return -1;
+}
+
+struct FileSystemCase {
+    const char* What;
+    std::function<std::string(const fs::path& folder)> MakePath;  // empty: the case is skipped
+    const char* Refusal;
+};
+
+TEST_F(PhotoRefusals, WhatTheFileSystemSaysOfAPathIsARefusal) {
+    const bool root = geteuid() == 0;
+    const FileSystemCase cases[] = {
+            {"a name longer than the file system allows",
+             [](const fs::path& folder) {
+                 return (folder / (std::string(300, 'x') + ".jpg")).string();
+             },
+             "cannot be read: File name too long"},
+            {"a folder name longer than the file system allows",
+             [](const fs::path& folder) {
+                 return (folder / std::string(300, 'd') / "photo.jpg").string();
+             },
+             "cannot be read: File name too long"},
+            {"a link that leads to itself",
+             [](const fs::path& folder) {
+                 fs::create_symlink("loop.jpg", folder / "loop.jpg");
+                 return (folder / "loop.jpg").string();
+             },
+             "cannot be read: Too many levels of symbolic links"},
+            {"a path through a file",
+             [](const fs::path& folder) {
+                 photo_files::WriteFile((folder / "photo.jpg").string(), SmallJpeg());
+                 return (folder / "photo.jpg" / "photo.jpg").string();
+             },
+             "cannot be read: Not a directory"},
+            {"a folder that cannot be looked into",
+             [root](const fs::path& folder) {
+                 if (root)  // the administrator looks into every folder
+                     return std::string();
+                 fs::create_directories(folder / "closed");
+                 photo_files::WriteFile((folder / "closed" / "photo.jpg").string(), SmallJpeg());
+                 fs::permissions(folder / "closed", fs::perms::none);
+                 return (folder / "closed" / "photo.jpg").string();
+             },
+             "cannot be read: Permission denied"},
+            {"a named pipe, which would wait for a writer",
+             [](const fs::path& folder) {
+                 const fs::path path = folder / "pipe.jpg";
+                 EXPECT_EQ(mkfifo(path.c_str(), 0600), 0);
+                 return path.string();
+             },
+             "is not a regular file"},
+            {"a device that never ends", [](const fs::path&) { return std::string("/dev/zero"); },
+             "is not a regular file"},
+            {"a socket",
+             [](const fs::path& folder) {
+                 const fs::path path = folder / "socket.jpg";
+                 sockaddr_un address{};
+                 address.sun_family = AF_UNIX;
+                 path.string().copy(address.sun_path, sizeof address.sun_path - 1);
+                 const int socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+                 EXPECT_EQ(
+                         bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address),
+                         0);
+                 close(socket);
+                 return path.string();
+             },
+             "is not a regular file"},
+            {"a file whose reading fails",
+             [](const fs::path&) { return std::string("/proc/self/mem"); },
+             "cannot be read: Input/output error"},
+            {"a file larger than any photo",
+             [](const fs::path& folder) {
+                 PutSparse(folder / "film.jpg", (std::uintmax_t{1} << 30) + 1);
+                 return (folder / "film.jpg").string();
+             },
+             "is too large: more than 1024 MB, which no photo takes (it was not read)"},
+    };
+    for (const FileSystemCase& c : cases) {
+        const std::string path = c.MakePath(folder_);
+        if (path.empty())
+            continue;
+        const photoset::Made made = photoset::MakePictures(path, photoset::FitMode::Fit, true);
+        EXPECT_EQ(made.Refusal, c.Refusal) << c.What;
+        EXPECT_TRUE(made.Frame.empty() && made.Preview.empty() && made.Icon.empty()) << c.What;
+    }
+    if (!root)
+        fs::permissions(folder_ / "closed", fs::perms::owner_all);
+}
+
+TEST_F(PhotoRefusals, AFileThatIsNoPhotoIsKnownByItsFirstBytes) {
+    // 256 MB of zeros named as a photo: refused after its first bytes, not read whole.
+    constexpr std::int64_t kSize = std::int64_t{256} << 20;
+    PutSparse(folder_ / "zeros.jpg", kSize);
+    const std::int64_t before = BytesReadSoFar();
+    ASSERT_GE(before, 0) << "/proc/self/io has no rchar";
+    const photoset::Made made =
+            photoset::MakePictures((folder_ / "zeros.jpg").string(), photoset::FitMode::Fit, true);
+    EXPECT_EQ(made.Refusal, "is not a JPEG or PNG file");
+    EXPECT_LT(BytesReadSoFar() - before, kSize / 100);
 }
 
 std::string ChoiceRefusal(const std::vector<std::string>& arguments) {
