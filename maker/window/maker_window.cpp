@@ -400,7 +400,7 @@ void MakerWindow::OnCommand(int id, int code) {
         InvalidateRect(Item(Control::Preview), nullptr, FALSE);
         UpdateCaption();
     } else if (id == IdOf(Control::Name) && code == EN_CHANGE) {
-        SetText(Control::NameMessage, SaverNameProblem(TextOf(Control::Name)));
+        SetText(Control::NameMessage, NameBoxMessage(TextOf(Control::Name)));
         UpdateButtons();
     } else if (id == IdOf(Control::MakeSaver) && code == BN_CLICKED) {
         StartMaking();
@@ -535,8 +535,9 @@ void MakerWindow::UpdateButtons() {
     EnableWindow(Item(Control::Remove), !busy_ && chosen);
     EnableWindow(Item(Control::Up), !busy_ && chosen && SelectedRow() > 0);
     EnableWindow(Item(Control::Down), !busy_ && chosen && SelectedRow() < list_.Count() - 1);
-    EnableWindow(Item(Control::MakeSaver),
-                 !busy_ && list_.CanMake() && SaverNameProblem(TextOf(Control::Name)).empty());
+    EnableWindow(
+            Item(Control::MakeSaver),
+            !busy_ && list_.CanMake() && executable::NameProblem(TextOf(Control::Name)).empty());
     EnableWindow(Item(Control::Cancel), busy_);
 }
 

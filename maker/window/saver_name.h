@@ -1,16 +1,17 @@
-// The rules of the name box: the name Windows lists the saver by.
+// The name box: the name Windows lists the saver by, checked by the resource editor's rule.
 #pragma once
 
 #include <string>
 
+#include "executable/saver_name.h"
+
 namespace maker {
 
-/// The built-in saver's name, the box's text until the user types another.
-inline const char* const kDefaultSaverName = "quorlix1";
-constexpr int kLongestSaverName = 40;
+/// The box's text until the user types another: the built-in saver's name.
+inline constexpr const char* kDefaultSaverName = executable::kBuiltInName;
 
-/// Why this UTF-8 text cannot be a saver's name, or "" when it can: 1 to 40 characters of any
-/// script, none of them a control character.
-std::string SaverNameProblem(const std::string& name);
+/// What the window says under the box: why the name cannot be used, as a sentence (one line under
+/// the box), or "".
+std::string NameBoxMessage(const std::string& name);
 
 }  // namespace maker
