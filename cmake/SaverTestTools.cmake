@@ -20,3 +20,6 @@ set(SAVER_WIN32_BINARY_DIR "${CMAKE_SOURCE_DIR}/build/win32" CACHE PATH
     "Build tree of the win32 preset, which builds the shipped 32-bit executable")
 set(SAVER_WIN32_EXE "${SAVER_WIN32_BINARY_DIR}/Install.exe" CACHE FILEPATH
     "The shipped 32-bit Windows executable")
+# The maker beside each Install.exe.
+set(SAVER_WIN64_MAKER "${SAVER_WIN64_BINARY_DIR}/MakeSaver.exe")
+set(SAVER_WIN32_MAKER "${SAVER_WIN32_BINARY_DIR}/MakeSaver.exe")

@@ -17,7 +17,7 @@ namespace {
 constexpr int kQuality = 85;
 
 bool IsPhotoName(const std::filesystem::path& path) {
-    std::string ending = path.extension().string();
+    std::string ending = path.extension().u8string();
     std::transform(ending.begin(), ending.end(), ending.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return ending == ".jpg" || ending == ".jpeg" || ending == ".png";
@@ -57,11 +57,12 @@ std::vector<std::string> ChoosePhotos(const std::vector<std::string>& arguments)
     namespace fs = std::filesystem;
     std::vector<std::string> photos;
     std::error_code error;
-    if (arguments.size() == 1 && fs::is_directory(arguments[0], error)) {
+    // Paths are UTF-8 on every system (u8path: Windows would read a narrow path in its code page).
+    if (arguments.size() == 1 && fs::is_directory(fs::u8path(arguments[0]), error)) {
         std::vector<fs::path> found;
         // Stepped with an error code: the folder may change, or become unreadable, while it is
         // listed, and the range-for's step would throw.
-        fs::directory_iterator entry(arguments[0], error);
+        fs::directory_iterator entry(fs::u8path(arguments[0]), error);
         for (; !error && entry != fs::directory_iterator(); entry.increment(error)) {
             std::error_code typeError;
             if (entry->is_regular_file(typeError) && IsPhotoName(entry->path()))
@@ -70,10 +71,10 @@ std::vector<std::string> ChoosePhotos(const std::vector<std::string>& arguments)
         if (error)
             throw PhotoRefused(arguments[0] + ": the folder cannot be read: " + error.message());
         std::sort(found.begin(), found.end(), [](const fs::path& a, const fs::path& b) {
-            return a.filename().string() < b.filename().string();
+            return a.filename().u8string() < b.filename().u8string();
         });
         for (const fs::path& path : found)
-            photos.push_back(path.string());
+            photos.push_back(path.u8string());
         if (photos.empty())
             throw PhotoRefused(
                     arguments[0] +

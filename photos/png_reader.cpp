@@ -44,6 +44,23 @@ struct ErrorText {
 
 void IgnoreWarning(png_structp, png_const_charp) {}
 
+/// Whether every chunk up to the end chunk lies within the file. libpng allocates (and clears)
+/// a text chunk's stated length before it reads it, so a file of 60 bytes whose text chunk
+/// states 1 GB would take 1 GB to find out that it ends early.
+bool ChunksFitTheFile(const std::vector<std::uint8_t>& bytes) {
+    std::size_t at = 8;  // after the signature
+    while (bytes.size() - at >= 12) {
+        const std::size_t length = std::size_t{bytes[at]} << 24 | std::size_t{bytes[at + 1]} << 16 |
+                                   std::size_t{bytes[at + 2]} << 8 | bytes[at + 3];
+        if (length > bytes.size() - at - 12)
+            return false;
+        if (std::memcmp(bytes.data() + at + 4, "IEND", 4) == 0)
+            return true;
+        at += 12 + length;
+    }
+    return false;
+}
+
 /// libpng's structures for one decode, destroyed however the decode ends.
 struct Decompressor {
     png_structp Png = nullptr;
@@ -111,6 +128,11 @@ Photo DecodePng(const std::vector<std::uint8_t>& bytes) {
     const std::string sizeProblem = SizeProblem(width, height);
     if (!sizeProblem.empty())
         throw PhotoRefused(sizeProblem);
+
+    if (!ChunksFitTheFile(bytes))
+        throw PhotoRefused(
+                "is not a readable PNG: the file ends before the picture does "
+                "(truncated?)");
 
     Source source{&bytes, 0, false};
     ErrorText errorText{};

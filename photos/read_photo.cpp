@@ -97,7 +97,9 @@ Photo DecodePhoto(const std::vector<std::uint8_t>& bytes) {
 PhotoFile::PhotoFile(const std::string& path) {
     namespace fs = std::filesystem;
     std::error_code error;
-    const fs::file_status status = fs::status(path, error);
+    // Paths are UTF-8 on every system (u8path: Windows would read a narrow path in its code page).
+    const fs::path file = fs::u8path(path);
+    const fs::file_status status = fs::status(file, error);
     if (error)
         throw PhotoRefused("cannot be read: " + error.message());
     if (fs::is_directory(status))
@@ -105,7 +107,7 @@ PhotoFile::PhotoFile(const std::string& path) {
     // A pipe or a device would be read for ever, or wait for a writer.
     if (!fs::is_regular_file(status))
         throw PhotoRefused("is not a regular file");
-    const std::uintmax_t size = fs::file_size(path, error);
+    const std::uintmax_t size = fs::file_size(file, error);
     if (error)
         throw PhotoRefused("cannot be read: " + error.message());
     if (size > static_cast<std::uintmax_t>(kMaximumFileBytes))
@@ -113,7 +115,7 @@ PhotoFile::PhotoFile(const std::string& path) {
     size_ = static_cast<std::int64_t>(size);
 
     errno = 0;
-    file_.open(path, std::ios::binary);
+    file_.open(file, std::ios::binary);
     if (!file_)
         throw PhotoRefused(std::string("cannot be read: ") +
                            (errno != 0 ? std::strerror(errno) : "it cannot be opened"));

@@ -30,9 +30,12 @@ using SaverMaker = std::function<SaverOutcome(
         const SaverOrder& order, const std::function<void(int done, int total)>& progress,
         const std::function<bool()>& cancelled)>;
 
-/// Shows the window until it is closed; returns the program's exit code.
-int RunMakerWindow();
-/// The same, making savers with this function.
+/// Shows the window until it is closed, making savers with this function; returns the
+/// program's exit code.
 int RunMakerWindowWith(SaverMaker makeSaver);
 
 }  // namespace maker
+
+/// Runs the window until it is closed; the process's exit code. MakeSaver.exe calls it when
+/// started without arguments.
+int RunMakerWindow();

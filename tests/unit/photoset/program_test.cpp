@@ -128,9 +128,10 @@ TEST_F(PhotosetProgram, RefusesWhatIsNoPhotoFileByNameWithExitCode1) {
     };
     for (const ProgramCase& c : cases) {
         const std::string path = c.MakePath(folder_);
-        const fs::path output = folder_ / "pictures";
-        const ProgramRun run =
-                RunPhotoset({"--fit", output.string(), path}, folder_ / "errors.txt");
+        const fs::path output = folder_ / "saver.exe";
+        const ProgramRun run = RunPhotoset(
+                {"--fit", "--saver", SAVER_TEST_WIN64_EXE, "--output", output.string(), path},
+                folder_ / "errors.txt");
         EXPECT_EQ(run.ExitCode, 1) << c.What << ": " << run.Errors;
         EXPECT_NE(run.Errors.find("\"" + path + "\" " + c.Reason), std::string::npos)
                 << c.What << ": " << run.Errors;
@@ -138,24 +139,49 @@ TEST_F(PhotosetProgram, RefusesWhatIsNoPhotoFileByNameWithExitCode1) {
     }
 }
 
-TEST_F(PhotosetProgram, APhotoTooLargeForTheMemoryThereIsIsRefused) {
+/// A small PNG cut after a text chunk that states it holds 1 GB.
+std::vector<std::uint8_t> StatesAHugeTextChunk() {
+    std::vector<std::uint8_t> png = photo_files::Png(photo_files::Quarters(8, 8, 0, 0, 0, 0));
+    png.resize(33);  // the signature and the header chunk
+    png.insert(png.end(), {0x40, 0x00, 0x00, 0x00, 't', 'E', 'X', 't', 'T', 'i', 't', 'l', 'e'});
+    return png;
+}
+
+struct MemoryCase {
+    const char* What;
+    std::function<std::vector<std::uint8_t>()> Bytes;
+    const char* Reason;
+};
+
+TEST_F(PhotosetProgram, WhatDecodingWouldTakeMoreMemoryForIsRefusedWithinIt) {
 #ifdef PHOTOSET_SANITIZED
     GTEST_SKIP() << "the sanitizers' shadow memory needs more address space than the limit";
 #endif
-    // 100 megapixels, the most allowed, in a process allowed far less than their 400 MB: the
-    // pixels cannot be had, and the readers' clean-up and a refusal follow.
-    const std::string path = (folder_ / "large.png").string();
-    photo_files::WriteFile(path, photo_files::WithPngSize(
-                                         photo_files::Png(photo_files::Quarters(8, 8, 0, 0, 0, 0)),
-                                         10'000, 10'000));
-    const fs::path output = folder_ / "pictures";
-    const ProgramRun run =
-            RunPhotoset({"--fit", output.string(), path}, folder_ / "errors.txt", 256 << 20);
-    EXPECT_EQ(run.ExitCode, 1) << run.Errors;
-    EXPECT_NE(run.Errors.find("\"" + path + "\" is too large to decode in the memory there is"),
-              std::string::npos)
-            << run.Errors;
-    EXPECT_FALSE(fs::exists(output));
+    const MemoryCase cases[] = {
+            // The most pixels allowed, 400 MB of them, in a process allowed far less: the
+            // pixels cannot be had, and the readers' clean-up and a refusal follow.
+            {"100 megapixels",
+             [] {
+                 return photo_files::WithPngSize(
+                         photo_files::Png(photo_files::Quarters(8, 8, 0, 0, 0, 0)), 10'000, 10'000);
+             },
+             "is too large to decode in the memory there is"},
+            // Found out from the file's own length, not by allocating what the chunk states.
+            {"a text chunk that states 1 GB", StatesAHugeTextChunk,
+             "is not a readable PNG: the file ends before the picture does"},
+    };
+    for (const MemoryCase& c : cases) {
+        const std::string path = (folder_ / "photo.png").string();
+        photo_files::WriteFile(path, c.Bytes());
+        const fs::path output = folder_ / "saver.exe";
+        const ProgramRun run = RunPhotoset(
+                {"--fit", "--saver", SAVER_TEST_WIN64_EXE, "--output", output.string(), path},
+                folder_ / "errors.txt", 256 << 20);
+        EXPECT_EQ(run.ExitCode, 1) << c.What << ": " << run.Errors;
+        EXPECT_NE(run.Errors.find("\"" + path + "\" " + c.Reason), std::string::npos)
+                << c.What << ": " << run.Errors;
+        EXPECT_FALSE(fs::exists(output)) << c.What;
+    }
 }
 
 }  // namespace
