@@ -11,6 +11,8 @@ from harness.case import E2ETestCase
 from harness.photo_files import png
 
 MAKER = r"C:\maker\MakeSaver.exe"
+# The maker beside the executable under test, as the win64 tree builds it.
+MAKER_EXE = config.EXE.parent / "MakeSaver.exe"
 TITLE = "Make a saver"
 # The client area as designed at 96 dpi (maker/window/window_layout.cpp).
 CLIENT = (860, 560)
@@ -53,7 +55,7 @@ class MakerWindowTest(E2ETestCase):
         photos.mkdir(parents=True)
         (photos / "red.png").write_bytes(png(400, 300, (200, 30, 30)))
         (photos / "green.png").write_bytes(png(300, 400, (30, 170, 60)))
-        self.wine.put_file(config.MAKER, MAKER)
+        self.wine.put_file(MAKER_EXE, MAKER)
         process = self.wine.start(MAKER, cwd=r"C:\maker")
         window = self.maker_window()
 
@@ -86,7 +88,7 @@ class MakerWindowTest(E2ETestCase):
         for dpi in (96, 144):
             with self.subTest(dpi=dpi):
                 self.start_session(width=1600, height=1000, dpi=dpi)
-                self.wine.put_file(config.MAKER, MAKER)
+                self.wine.put_file(MAKER_EXE, MAKER)
                 self.wine.start(MAKER, cwd=r"C:\maker")
                 window = self.maker_window()
                 self.assertEqual((window.client.width, window.client.height),

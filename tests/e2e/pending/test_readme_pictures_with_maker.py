@@ -14,6 +14,8 @@ from harness.photo_files import bmp, png
 
 PICTURES = config.SOURCE_DIR / "docs" / "pictures"
 MAKER = r"C:\maker\MakeSaver.exe"
+# The maker beside the executable under test, as the win64 tree builds it.
+MAKER_EXE = config.EXE.parent / "MakeSaver.exe"
 
 
 class ReadmePicturesTest(E2ETestCase):
@@ -56,7 +58,7 @@ class ReadmePicturesTest(E2ETestCase):
         (photos / "beach.png").write_bytes(png(1600, 900, (240, 200, 120), (40, 120, 200)))
         (photos / "garden.png").write_bytes(png(900, 1200, (40, 150, 60), (200, 60, 90)))
         (photos / "sunset.bmp").write_bytes(bmp(800, 600, (230, 110, 40)))
-        self.wine.put_file(config.MAKER, MAKER)
+        self.wine.put_file(MAKER_EXE, MAKER)
         process = self.wine.start(MAKER, cwd=r"C:\maker")
 
         def maker_window():
