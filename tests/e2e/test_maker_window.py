@@ -16,7 +16,9 @@ MAKER_EXE = config.EXE.parent / "MakeSaver.exe"
 TITLE = "Make a saver"
 # The client area as designed at 96 dpi (maker/window/window_layout.cpp).
 CLIENT = (860, 560)
-BUTTONS = ["Add photos\u2026", "Remove", "Up", "Down", "Make saver\u2026", "Cancel"]
+# The window list helper reads texts in the ANSI code page, which has no "\u2026": the two
+# captions ending in it are matched without it.
+BUTTONS = ["Add photos", "Remove", "Up", "Down", "Make saver", "Cancel"]
 
 
 def scaled(value, dpi):
@@ -32,7 +34,7 @@ class MakerWindowTest(E2ETestCase):
                                     program=MAKER)
 
     def child(self, window, text):
-        (found,) = [c for c in window.children if c.text == text]
+        (found,) = [c for c in window.children if c.text.rstrip("\u2026") == text]
         return found
 
     def click(self, control):
@@ -55,11 +57,12 @@ class MakerWindowTest(E2ETestCase):
         photos.mkdir(parents=True)
         (photos / "red.png").write_bytes(png(400, 300, (200, 30, 30)))
         (photos / "green.png").write_bytes(png(300, 400, (30, 170, 60)))
+        self.wine.unix_path(r"C:\out").mkdir()
         self.wine.put_file(MAKER_EXE, MAKER)
         process = self.wine.start(MAKER, cwd=r"C:\maker")
         window = self.maker_window()
 
-        self.click(self.child(window, "Add photos\u2026"))
+        self.click(self.child(window, "Add photos"))
         self.dialog("Add photos")
         self.x.type_text("C:\\photos\\")
         self.x.key("Return")
@@ -68,7 +71,7 @@ class MakerWindowTest(E2ETestCase):
         self.assertEqual(self.status_of("Ready"), "Ready to make a saver of 2 photos.")
         self.child(self.maker_window(), "2 photos added; the list has 2 of 19.")
 
-        self.click(self.child(self.maker_window(), "Make saver\u2026"))
+        self.click(self.child(self.maker_window(), "Make saver"))
         self.dialog("Make saver")
         # The name offered is the one the installer looks for; only the folder is typed.
         self.x.key("ctrl+a")
