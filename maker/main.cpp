@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "maker/console.h"
+#include "maker/window/maker_window.h"
 #include "photos/maker_command.h"
 
 namespace {
@@ -72,10 +73,8 @@ constexpr char kUsage[] =
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     RestrictDllSearch();
     const std::vector<std::string> arguments = Arguments();
-    if (arguments.empty()) {
-        maker::WriteLine(kUsage);
-        return 2;
-    }
+    if (arguments.empty())
+        return RunMakerWindow();
     const photoset::MakerCommand command = photoset::ParseMakerCommand(arguments);
     if (!command.Problem.empty() || !command.Saver.empty()) {
         Say(command.Problem.empty() ? "--saver is not for MakeSaver.exe: it carries its own"

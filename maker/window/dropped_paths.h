@@ -1,0 +1,26 @@
+// What the window takes from a set of paths (dropped, or picked in the open dialog): files as
+// they are, and each folder's photo files sorted by name. Paths are UTF-8.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace maker {
+
+/// Which file endings a folder's photos are recognised by: JPEG and PNG everywhere, and on
+/// Windows also the formats its imaging component reads.
+enum class PhotoFormats { JpegAndPng, WithSystemCodecs };
+
+/// Whether a file name ends as a photo of these formats does (regardless of case).
+bool HasPhotoEnding(const std::string& path, PhotoFormats formats);
+
+struct Expanded {
+    std::vector<std::string> Photos;
+    std::vector<std::string> Notes;  // one line per folder that gave nothing
+};
+
+/// The photos these paths name, in order: a file stands for itself (its content decides later
+/// whether it is a photo), a folder for its photo files by name (not its subfolders).
+Expanded ExpandPaths(const std::vector<std::string>& paths, PhotoFormats formats);
+
+}  // namespace maker

@@ -1,0 +1,17 @@
+// What "Make saver…" does off the window's thread: the shared maker makes the saver's bytes
+// from the photos, the name and the built Install.exe, and the file is written whole or not
+// at all; the outcome is told in words for the status line.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "maker/window/maker_window.h"
+
+namespace maker {
+
+SaverOutcome MakeAndWrite(const SaverOrder& order, const std::vector<std::uint8_t>& installExe,
+                          const std::function<void(int done, int total)>& progress,
+                          const std::function<bool()>& cancelled);
+
+}  // namespace maker

@@ -1,0 +1,22 @@
+// Photos in the formats Windows itself decodes (HEIC, WebP, TIFF, GIF, BMP and any other the
+// user's Windows has a codec for), read through the Windows Imaging Component into the same
+// photo the JPEG and PNG readers give, so that fitting them is shared. Windows only.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "photo.h"
+
+namespace maker {
+
+/// Decodes the first frame of a picture of these bytes with the system's codecs, with the
+/// orientation its metadata gives (1 when none); throws photoset::PhotoRefused. The calling
+/// thread must have COM initialised.
+photoset::Photo DecodeWithSystemCodecs(const std::vector<std::uint8_t>& bytes);
+
+/// Reads a photo of any format: JPEG and PNG by the shared readers, the rest by the system's
+/// codecs. The path is UTF-8. Throws photoset::PhotoRefused.
+photoset::Photo ReadAnyPhoto(const std::string& path);
+
+}  // namespace maker
