@@ -4,10 +4,10 @@
 // ("may_refuse_...", a CMYK JPEG) is refused in words or decoded whole.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -33,11 +33,13 @@ std::vector<std::uint8_t> Bytes(const fs::path& path) {
 
 /// The orientation a file's name gives, or 1.
 int NamedOrientation(const fs::path& path) {
-    std::smatch match;
     const std::string name = path.filename().string();
-    return std::regex_search(name, match, std::regex("orientation_([1-8])"))
-                   ? std::stoi(match[1].str())
-                   : 1;
+    const std::string mark = "orientation_";
+    const std::size_t at = name.find(mark);
+    const std::size_t digit = at + mark.size();
+    if (at == std::string::npos || digit >= name.size() || name[digit] < '1' || name[digit] > '8')
+        return 1;
+    return name[digit] - '0';
 }
 
 bool MayBeRefused(const fs::path& path) {
