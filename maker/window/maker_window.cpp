@@ -21,6 +21,7 @@
 
 // After the project's headers, whose names <windows.h> would otherwise turn into macros.
 #include "maker/window/bitmaps.h"
+#include "maker/window/common_controls.h"
 #include "maker/window/file_dialogs.h"
 #include "maker/window/system_codecs.h"
 #include "maker/window/wide_text.h"
@@ -187,15 +188,17 @@ MakerWindow::~MakerWindow() {
     if (making_.joinable())
         making_.join();
     if (thumbnails_ != nullptr)
-        ImageList_Destroy(thumbnails_);
+        DestroyImageList(thumbnails_);
     if (font_ != nullptr)
         DeleteObject(font_);
 }
 
 int MakerWindow::Run() {
-    INITCOMMONCONTROLSEX common{sizeof common,
-                                ICC_LISTVIEW_CLASSES | ICC_PROGRESS_CLASS | ICC_STANDARD_CLASSES};
-    InitCommonControlsEx(&common);
+    if (!StartCommonControls(ICC_LISTVIEW_CLASSES | ICC_PROGRESS_CLASS | ICC_STANDARD_CLASSES)) {
+        MessageBoxW(nullptr, L"The system's common controls (comctl32.dll) could not be loaded.",
+                    kTitle, MB_ICONERROR | MB_OK);
+        return 1;
+    }
     HINSTANCE instance = GetModuleHandleW(nullptr);
     WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof windowClass;
@@ -315,9 +318,9 @@ void MakerWindow::ApplyLayout() {
     ListView_SetColumnWidth(list, 0, listWidth * 11 / 20);
     ListView_SetColumnWidth(list, 1, listWidth - listWidth * 11 / 20);
     if (thumbnails_ != nullptr)
-        ImageList_Destroy(thumbnails_);
-    thumbnails_ = ImageList_Create(layout_.ThumbnailWidth, layout_.ThumbnailHeight, ILC_COLOR32,
-                                   PhotoList::kLimit, 1);
+        DestroyImageList(thumbnails_);
+    thumbnails_ = CreateImageList(layout_.ThumbnailWidth, layout_.ThumbnailHeight, ILC_COLOR32,
+                                  PhotoList::kLimit, 1);
     ListView_SetImageList(list, thumbnails_, LVSIL_SMALL);
 }
 
@@ -489,7 +492,7 @@ void MakerWindow::Refresh() {
     const int selected = SelectedRow();
     SendMessageW(list, WM_SETREDRAW, FALSE, 0);
     ListView_DeleteAllItems(list);
-    ImageList_RemoveAll(thumbnails_);
+    RemoveAllFromImageList(thumbnails_);
     HDC screen = GetDC(window_);
     for (int row = 0; row < list_.Count(); ++row) {
         const ListedPhoto& photo = list_.Photos()[row];
@@ -498,7 +501,7 @@ void MakerWindow::Refresh() {
         const photoset::Picture& thumbnail = view != views_.end() ? view->second.Thumbnail : blank;
         HBITMAP bitmap =
                 ThumbnailBitmap(screen, thumbnail, layout_.ThumbnailWidth, layout_.ThumbnailHeight);
-        const int image = ImageList_Add(thumbnails_, bitmap, nullptr);
+        const int image = AddToImageList(thumbnails_, bitmap, nullptr);
         DeleteObject(bitmap);
 
         std::wstring name = Wide(photo.Path);
