@@ -74,7 +74,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     RestrictDllSearch();
     const std::vector<std::string> arguments = Arguments();
     if (arguments.empty())
-        return RunMakerWindow();
+        return RunMakerWindow(CarriedSaver());
     const photoset::MakerCommand command = photoset::ParseMakerCommand(arguments);
     if (!command.Problem.empty() || !command.Saver.empty()) {
         Say(command.Problem.empty() ? "--saver is not for MakeSaver.exe: it carries its own"

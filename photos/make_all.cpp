@@ -3,26 +3,44 @@
 #include <algorithm>
 #include <atomic>
 #include <exception>
+#include <mutex>
 #include <thread>
 
 namespace photoset {
 
 std::vector<Made> MakeAll(const std::vector<std::string>& photos, FitMode mode,
-                          MemoryBudget& budget, unsigned threads) {
+                          MemoryBudget& budget, unsigned threads, const MakeAllHooks& hooks) {
     std::vector<Made> made(photos.size());
     std::atomic<std::size_t> next{0};
-    // A fault no refusal foresaw is carried to the caller's thread: thrown on a worker it
-    // would end the program.
+    std::atomic<bool> stop{false};
+    int done = 0;
+    // Guards the hooks, the count and the fault. A fault no refusal foresaw is carried to the
+    // caller's thread: thrown on a worker it would end the program.
+    std::mutex calls;
     std::exception_ptr fault;
-    std::mutex faultMutex;
+    const int total = static_cast<int>(photos.size());
     const auto work = [&]() {
         try {
-            for (std::size_t i = next++; i < photos.size(); i = next++)
+            for (std::size_t i = next++; i < photos.size() && !stop; i = next++) {
+                {
+                    const std::lock_guard<std::mutex> lock(calls);
+                    if (hooks.Cancelled && hooks.Cancelled()) {
+                        stop = true;
+                        break;
+                    }
+                }
                 made[i] = MakePictures(photos[i], mode, i == 0, budget);
+                // Counted under the lock, so the counts are told in order.
+                const std::lock_guard<std::mutex> lock(calls);
+                ++done;
+                if (hooks.Progress)
+                    hooks.Progress(done, total);
+            }
         } catch (...) {
-            const std::lock_guard<std::mutex> lock(faultMutex);
+            const std::lock_guard<std::mutex> lock(calls);
             if (!fault)
                 fault = std::current_exception();
+            stop = true;
         }
     };
     if (threads == 0)

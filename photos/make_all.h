@@ -2,6 +2,7 @@
 // memory budget for the decodes: the one schedule for every front end.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -10,10 +11,19 @@
 
 namespace photoset {
 
+/// What a caller hears of the work: Progress after each photo (photos made, photos in all), and
+/// Cancelled before each photo is begun; both are called from one thread at a time.
+struct MakeAllHooks {
+    std::function<void(int, int)> Progress;
+    std::function<bool()> Cancelled;
+};
+
 /// Each photo's pictures (the first's with the preview and icon), in the order given; a
-/// refused photo's slot holds its refusal. threads 0 means one per core.
+/// refused photo's slot holds its refusal, and a photo not begun because Cancelled said so is
+/// left empty (no frame, no refusal). threads 0 means one per core.
 std::vector<Made> MakeAll(const std::vector<std::string>& photos, FitMode mode,
-                          MemoryBudget& budget, unsigned threads = 0);
+                          MemoryBudget& budget, unsigned threads = 0,
+                          const MakeAllHooks& hooks = {});
 /// The same within the budget that one photo of the largest size allowed takes.
 std::vector<Made> MakeAll(const std::vector<std::string>& photos, FitMode mode);
 

@@ -1,71 +1,14 @@
 #include "saver_maker.h"
 
 #include <algorithm>
-#include <atomic>
-#include <exception>
-#include <mutex>
-#include <thread>
 
 #include "executable/saver_name.h"
 #include "executable/saver_resources.h"
+#include "make_all.h"
 #include "photo.h"
 #include "photo_set.h"
 
 namespace photoset {
-
-namespace {
-
-/// Each photo's pictures, several at once; stops taking new photos once cancelled.
-std::vector<Made> MakeEach(const std::vector<std::string>& photos, FitMode mode,
-                           const std::function<void(int, int)>& progress,
-                           const std::function<bool()>& cancelled, bool& wasCancelled) {
-    std::vector<Made> made(photos.size());
-    MemoryBudget budget(kDecodeMemoryBytes);
-    std::atomic<std::size_t> next{0};
-    int done = 0;  // photos made, under `callbacks`
-    std::atomic<bool> stop{false};
-    std::mutex callbacks;  // progress and cancelled are called from one thread at a time
-    std::exception_ptr fault;
-    const int total = static_cast<int>(photos.size());
-    const auto work = [&]() {
-        try {
-            for (std::size_t i = next++; i < photos.size() && !stop; i = next++) {
-                {
-                    const std::lock_guard<std::mutex> lock(callbacks);
-                    if (cancelled && cancelled()) {
-                        stop = true;
-                        break;
-                    }
-                }
-                made[i] = MakePictures(photos[i], mode, i == 0, budget);
-                // Counted under the lock, so the counts are told in order.
-                const std::lock_guard<std::mutex> lock(callbacks);
-                ++done;
-                if (progress)
-                    progress(done, total);
-            }
-        } catch (...) {
-            const std::lock_guard<std::mutex> lock(callbacks);
-            if (!fault)
-                fault = std::current_exception();
-            stop = true;
-        }
-    };
-    const unsigned threads = std::max(1U, std::min(std::thread::hardware_concurrency(),
-                                                   static_cast<unsigned>(photos.size())));
-    std::vector<std::thread> workers;
-    for (unsigned t = 1; t < threads; ++t)
-        workers.emplace_back(work);
-    work();
-    for (std::thread& worker : workers)
-        worker.join();
-    if (fault)
-        std::rethrow_exception(fault);
-    wasCancelled = stop;
-    return made;
-}
-
-}  // namespace
 
 MadeSaver MakeSaverFile(const SaverRequest& request, const std::vector<std::uint8_t>& installExe,
                         const std::function<void(int, int)>& progress,
@@ -81,10 +24,13 @@ MadeSaver MakeSaverFile(const SaverRequest& request, const std::vector<std::uint
                          " photos given: the show takes 1 to " + std::to_string(kPlaces);
         return result;
     }
-    bool wasCancelled = false;
+    MemoryBudget budget(kDecodeMemoryBytes);
     const std::vector<Made> made =
-            MakeEach(request.Photos, request.Mode, progress, cancelled, wasCancelled);
-    if (wasCancelled || (cancelled && cancelled())) {
+            MakeAll(request.Photos, request.Mode, budget, 0, {progress, cancelled});
+    const bool everyPhotoBegun = std::all_of(made.begin(), made.end(), [](const Made& photo) {
+        return !photo.Frame.empty() || !photo.Refusal.empty();
+    });
+    if (!everyPhotoBegun || (cancelled && cancelled())) {
         result.Refusal = kCancelled;
         return result;
     }

@@ -1,6 +1,7 @@
 // The maker's window: MakeSaver.exe started without arguments.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -36,6 +37,7 @@ int RunMakerWindowWith(SaverMaker makeSaver);
 
 }  // namespace maker
 
-/// Runs the window until it is closed; the process's exit code. MakeSaver.exe calls it when
-/// started without arguments.
-int RunMakerWindow();
+/// Runs the window until it is closed, making savers from installExe (the Install.exe that
+/// MakeSaver.exe carries, empty when it carries none); the process's exit code. MakeSaver.exe
+/// calls it when started without arguments.
+int RunMakerWindow(const std::vector<std::uint8_t>& installExe);
