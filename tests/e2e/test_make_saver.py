@@ -7,34 +7,21 @@ photo is refused, naming the file and the reason, and leaves no executable behin
 import hashlib
 import re
 import shutil
-import struct
 import subprocess
 import tempfile
 import unittest
-import zlib
 from pathlib import Path
 
 from harness import config
 from harness.case import SAVER, E2ETestCase
 from harness.image import colour_distance
+from harness.photo_files import png
 
 MAKE_SAVER = config.SOURCE_DIR / "tools/make-saver"
 RED, GREEN, BLUE = (200, 30, 30), (30, 170, 60), (30, 60, 200)
 # How far a pixel on the screen may lie from the photo's colour (JPEG and scaling).
 TOLERANCE = 24
 SAMPLES = [(x, y) for y in range(8, 768, 40) for x in range(8, 1024, 40)]
-
-
-def png(width, height, colour):
-    """A PNG file of one colour."""
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
-    row = b"\0" + bytes(colour) * width
-    return (b"\x89PNG\r\n\x1a\n"
-            + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
-            + chunk(b"IDAT", zlib.compress(row * height))
-            + chunk(b"IEND", b""))
 
 
 def make_photos(folder):

@@ -6,34 +6,21 @@ with /s and installs itself when started as Install.exe; a truncated JPEG among 
 by name, with exit code 1, and no file is left."""
 
 import shutil
-import struct
 import subprocess
 import tempfile
 import unittest
-import zlib
 from pathlib import Path
 
 from harness import config
 from harness.case import SAVER, E2ETestCase
 from harness.image import colour_distance
+from harness.photo_files import png
 
 MAKER = config.EXE.parent / "MakeSaver.exe"
 PHOTOSET = config.WORK_DIR.parent.parent / "tools/photoset/photoset"
 FOLDER = "C:\\maker\\Фото José 漢字"
 RED, GREEN, BLUE = (200, 30, 30), (30, 170, 60), (30, 60, 200)
 TOLERANCE = 32
-
-
-def png(width, height, colour):
-    """A PNG file of one colour."""
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
-    row = b"\0" + bytes(colour) * width
-    return (b"\x89PNG\r\n\x1a\n"
-            + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
-            + chunk(b"IDAT", zlib.compress(row * height))
-            + chunk(b"IEND", b""))
 
 
 def make_photos(folder):
