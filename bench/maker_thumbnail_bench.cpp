@@ -12,21 +12,16 @@
 #include "bench_clock.h"
 #include "maker/window/photo_reader.h"
 #ifdef _WIN32
-#include <objbase.h>
-
 #include "maker/window/system_codecs.h"
 #endif
 
 namespace {
 
-photoset::Photo Read(const std::string& path) {
+photoset::Photo Read(const std::string& path, const photoset::SizeCheck& largeEnough) {
 #ifdef _WIN32
-    static thread_local const bool joined =
-            SUCCEEDED(CoInitializeEx(nullptr, COINIT_MULTITHREADED));
-    (void)joined;
-    return maker::ReadAnyPhoto(path);
+    return maker::ReadAnyPhoto(path, largeEnough);
 #else
-    return photoset::ReadPhoto(path);
+    return photoset::PhotoFile(path).Decode(largeEnough);
 #endif
 }
 

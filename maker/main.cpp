@@ -17,6 +17,7 @@
 
 #include "maker/console.h"
 #include "maker/window/maker_window.h"
+#include "maker/window/system_codecs.h"
 #include "photos/maker_command.h"
 
 namespace {
@@ -75,7 +76,9 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     const std::vector<std::string> arguments = Arguments();
     if (arguments.empty())
         return RunMakerWindow(CarriedSaver());
-    const photoset::MakerCommand command = photoset::ParseMakerCommand(arguments);
+    photoset::MakerCommand command = photoset::ParseMakerCommand(arguments);
+    // Windows decodes more formats than the shared readers: the rest go to its codecs.
+    command.Request.OtherFormats = maker::SystemCodecsReader();
     if (!command.Problem.empty() || !command.Saver.empty()) {
         Say(command.Problem.empty() ? "--saver is not for MakeSaver.exe: it carries its own"
                                     : command.Problem);

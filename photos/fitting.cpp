@@ -4,6 +4,7 @@
 #include "fitting.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/common/stretch.h"
 
@@ -93,6 +94,29 @@ Placement Place(int width, int height, int frameWidth, int frameHeight, FitMode 
 void ShownSize(const Photo& photo, int& width, int& height) {
     width = TurnsAQuarter(photo.Orientation) ? photo.Height : photo.Width;
     height = TurnsAQuarter(photo.Orientation) ? photo.Width : photo.Height;
+}
+
+bool LargeEnoughFor(int width, int height, int orientation,
+                    const std::vector<FrameRequest>& frames) {
+    const bool quarter = TurnsAQuarter(orientation);
+    const int shownWidth = quarter ? height : width;
+    const int shownHeight = quarter ? width : height;
+    for (const FrameRequest& frame : frames) {
+        const Placement placement =
+                Place(shownWidth, shownHeight, frame.Width, frame.Height, frame.Mode);
+        if (placement.Source.Right - placement.Source.Left <
+                    placement.Target.Right - placement.Target.Left ||
+            placement.Source.Bottom - placement.Source.Top <
+                    placement.Target.Bottom - placement.Target.Top)
+            return false;
+    }
+    return true;
+}
+
+SizeCheck LargeEnoughFor(std::vector<FrameRequest> frames) {
+    return [frames = std::move(frames)](int width, int height, int orientation) {
+        return LargeEnoughFor(width, height, orientation, frames);
+    };
 }
 
 Picture FitToFrame(const Photo& photo, int frameWidth, int frameHeight, FitMode mode) {

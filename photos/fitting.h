@@ -31,8 +31,21 @@ struct Picture {
     std::vector<std::uint32_t> Pixels;  // 0x00RRGGBB, rows top to bottom
 };
 
+/// A picture to be made of a photo: its frame and how the photo goes in.
+struct FrameRequest {
+    int Width = 0;
+    int Height = 0;
+    FitMode Mode = FitMode::Fit;
+};
+
 /// The photo's width and height as shown (a quarter turn swaps them).
 void ShownSize(const Photo& photo, int& width, int& height);
+/// Whether a photo of width x height as stored, turned by orientation, is at least as large
+/// as each frame takes of it on both sides, so that every picture is scaled down from it.
+bool LargeEnoughFor(int width, int height, int orientation,
+                    const std::vector<FrameRequest>& frames);
+/// The same as a check for a decoder (a copy of the frames is kept).
+SizeCheck LargeEnoughFor(std::vector<FrameRequest> frames);
 /// The photo fitted to a frame of that size, black beyond it.
 Picture FitToFrame(const Photo& photo, int frameWidth, int frameHeight, FitMode mode);
 

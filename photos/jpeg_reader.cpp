@@ -80,8 +80,8 @@ struct Decompressor {
 
 /// Decodes into photo, or sets sizeProblem; false when libjpeg failed. The state lives in the
 /// caller, so that nothing is left undefined by the longjmp.
-bool Read(Decompressor& decompressor, const std::vector<std::uint8_t>& bytes, Photo& photo,
-          std::string& sizeProblem) {
+bool Read(Decompressor& decompressor, const std::vector<std::uint8_t>& bytes,
+          const SizeCheck& largeEnough, Photo& photo, std::string& sizeProblem) {
     jpeg_decompress_struct& info = decompressor.Info;
     if (setjmp(decompressor.Errors.Return) != 0)
         return false;
@@ -95,6 +95,18 @@ bool Read(Decompressor& decompressor, const std::vector<std::uint8_t>& bytes, Ph
         return true;
     photo.Orientation = OrientationOf(info);
     info.out_color_space = JCS_EXT_BGRX;
+    if (largeEnough) {
+        // The smallest of libjpeg's scales (eighths) that every picture is still scaled down
+        // from: the inverse DCT, the colour conversion and the pixels shrink with it.
+        for (unsigned eighths = 1; eighths <= 8; ++eighths) {
+            info.scale_num = eighths;
+            info.scale_denom = 8;
+            jpeg_calc_output_dimensions(&info);
+            if (largeEnough(static_cast<int>(info.output_width),
+                            static_cast<int>(info.output_height), photo.Orientation))
+                break;
+        }
+    }
     jpeg_start_decompress(&info);
     photo.Width = static_cast<int>(info.output_width);
     photo.Height = static_cast<int>(info.output_height);
@@ -111,12 +123,12 @@ bool Read(Decompressor& decompressor, const std::vector<std::uint8_t>& bytes, Ph
 
 }  // namespace
 
-Photo DecodeJpeg(const std::vector<std::uint8_t>& bytes) {
+Photo DecodeJpeg(const std::vector<std::uint8_t>& bytes, const SizeCheck& largeEnough) {
     Photo photo;
     std::string sizeProblem;
     {
         Decompressor decompressor;
-        if (!Read(decompressor, bytes, photo, sizeProblem))
+        if (!Read(decompressor, bytes, largeEnough, photo, sizeProblem))
             throw PhotoRefused(Reason(decompressor.Errors));
     }
     if (!sizeProblem.empty())

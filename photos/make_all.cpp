@@ -29,7 +29,7 @@ std::vector<Made> MakeAll(const std::vector<std::string>& photos, FitMode mode,
                         break;
                     }
                 }
-                made[i] = MakePictures(photos[i], mode, i == 0, budget);
+                made[i] = MakePictures(photos[i], mode, i == 0, budget, hooks.OtherFormats);
                 // Counted under the lock, so the counts are told in order.
                 const std::lock_guard<std::mutex> lock(calls);
                 ++done;

@@ -12,10 +12,12 @@
 namespace photoset {
 
 /// What a caller hears of the work: Progress after each photo (photos made, photos in all), and
-/// Cancelled before each photo is begun; both are called from one thread at a time.
+/// Cancelled before each photo is begun; both are called from one thread at a time. And the
+/// reader of formats other than JPEG and PNG, if any, called on the workers' threads.
 struct MakeAllHooks {
     std::function<void(int, int)> Progress;
     std::function<bool()> Cancelled;
+    OtherFormatReader OtherFormats;
 };
 
 /// Each photo's pictures (the first's with the preview and icon), in the order given; a

@@ -70,7 +70,9 @@ int RunMakerCommand(const MakerCommand& command, const std::vector<std::uint8_t>
                     const std::function<void(const std::string&)>& say) {
     SaverRequest request = command.Request;
     try {
-        request.Photos = ChoosePhotos(command.Request.Photos);
+        request.Photos = ChoosePhotos(
+                command.Request.Photos,
+                request.OtherFormats ? PhotoFormats::WithSystemCodecs : PhotoFormats::JpegAndPng);
     } catch (const PhotoRefused& refusal) {
         say(refusal.what());
         return 1;

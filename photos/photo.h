@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <fstream>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -34,30 +35,43 @@ struct Photo {
     int Orientation = 1;                // EXIF orientation, 1 to 8 (1: as stored)
 };
 
+/// Decodes a photo of a format other than JPEG and PNG (on Windows, the system's codecs);
+/// throws PhotoRefused. Where there is none, such files are refused by their format's name.
+using OtherFormatReader = std::function<Photo(const std::vector<std::uint8_t>& bytes)>;
+
+/// Whether a photo decoded at width x height (as stored, shown turned by orientation) is large
+/// enough for every picture made of it to be scaled down from it. A decoder that can decode at
+/// a reduced size (libjpeg's DCT scaling) takes the smallest such size; none: the full size.
+using SizeCheck = std::function<bool(int width, int height, int orientation)>;
+
 /// The reason these first bytes of a file are no JPEG or PNG we take, or "".
 std::string FormatProblem(const std::vector<std::uint8_t>& header);
-/// Decodes a JPEG or PNG file of these bytes (told apart by their content, not their name);
-/// throws PhotoRefused.
-Photo DecodePhoto(const std::vector<std::uint8_t>& bytes);
-/// Reads and decodes the file; throws PhotoRefused.
-Photo ReadPhoto(const std::string& path);
+/// Decodes a JPEG or PNG file of these bytes (told apart by their content, not their name),
+/// or another format by otherFormats where given; throws PhotoRefused.
+Photo DecodePhoto(const std::vector<std::uint8_t>& bytes, const SizeCheck& largeEnough = {},
+                  const OtherFormatReader& otherFormats = {});
+/// Reads and decodes the file at its full size; throws PhotoRefused.
+Photo ReadPhoto(const std::string& path, const OtherFormatReader& otherFormats = {});
 
 /// A photo file opened and its first bytes looked at, the rest not yet read: only a regular
-/// file of at most kMaximumFileBytes, starting as a JPEG or PNG does, gets this far.
+/// file of at most kMaximumFileBytes, starting as a JPEG or PNG does (or any that is not empty,
+/// given a reader of other formats), gets this far.
 class PhotoFile {
 public:
     /// Throws PhotoRefused.
-    explicit PhotoFile(const std::string& path);
+    explicit PhotoFile(const std::string& path, OtherFormatReader otherFormats = {});
     /// What decoding it will take at most: the file's bytes and, where its header tells the
     /// size, its pixels at 4 bytes each (the most allowed where it does not).
     std::int64_t MemoryNeeded() const { return memoryNeeded_; }
-    /// Reads the rest and decodes it; throws PhotoRefused.
-    Photo Decode();
+    /// Reads the rest and decodes it, at the smallest size largeEnough takes where the format
+    /// allows; throws PhotoRefused.
+    Photo Decode(const SizeCheck& largeEnough = {});
 
 private:
     /// Reads up to count more bytes; false at the end of the file. Throws PhotoRefused.
     bool ReadMore(std::size_t count);
 
+    OtherFormatReader otherFormats_;
     std::ifstream file_;
     std::vector<std::uint8_t> bytes_;  // read so far
     std::int64_t size_ = 0;            // as the file system tells it
@@ -67,8 +81,8 @@ private:
 /// The reason a file of this size and these dimensions is refused as too large, or "".
 std::string SizeProblem(std::int64_t width, std::int64_t height);
 
-// One decoder per format, over the project's libraries.
-Photo DecodeJpeg(const std::vector<std::uint8_t>& bytes);
+// One decoder per format, over the project's libraries. Only JPEG can decode at a reduced size.
+Photo DecodeJpeg(const std::vector<std::uint8_t>& bytes, const SizeCheck& largeEnough = {});
 Photo DecodePng(const std::vector<std::uint8_t>& bytes);
 
 }  // namespace photoset

@@ -13,15 +13,13 @@ namespace photoset {
 
 namespace {
 
+std::string Utf8(const std::filesystem::path& path) {
+    const auto text = path.u8string();
+    return std::string(text.begin(), text.end());
+}
+
 // The picture set's own quality (pictures/README.md).
 constexpr int kQuality = 85;
-
-bool IsPhotoName(const std::filesystem::path& path) {
-    std::string ending = path.extension().u8string();
-    std::transform(ending.begin(), ending.end(), ending.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return ending == ".jpg" || ending == ".jpeg" || ending == ".png";
-}
 
 std::vector<std::uint8_t> Jpeg(const Picture& picture) {
     picturegen::Image image(picture.Width, picture.Height);
@@ -53,32 +51,59 @@ std::vector<std::uint8_t> Icon(const Photo& photo) {
 
 }  // namespace
 
-std::vector<std::string> ChoosePhotos(const std::vector<std::string>& arguments) {
+bool HasPhotoEnding(const std::string& path, PhotoFormats formats) {
+    std::string ending = Utf8(std::filesystem::u8path(path).extension());
+    std::transform(ending.begin(), ending.end(), ending.begin(), [](unsigned char c) {
+        return static_cast<char>(c < 0x80 ? std::tolower(c) : c);
+    });
+    for (const char* known : {".jpg", ".jpeg", ".png"}) {
+        if (ending == known)
+            return true;
+    }
+    if (formats == PhotoFormats::WithSystemCodecs) {
+        for (const char* known : {".bmp", ".gif", ".tif", ".tiff", ".webp", ".heic", ".heif"}) {
+            if (ending == known)
+                return true;
+        }
+    }
+    return false;
+}
+
+std::vector<std::string> FolderPhotos(const std::string& folder, PhotoFormats formats) {
     namespace fs = std::filesystem;
+    std::vector<std::string> found;
+    std::error_code error;
+    // Stepped with an error code: the folder may change, or become unreadable, while it is
+    // listed, and the range-for's step would throw. Paths are UTF-8 on every system (u8path:
+    // Windows would read a narrow path in its code page).
+    fs::directory_iterator entry(fs::u8path(folder), error);
+    for (; !error && entry != fs::directory_iterator(); entry.increment(error)) {
+        std::error_code typeError;
+        if (entry->is_regular_file(typeError) && HasPhotoEnding(Utf8(entry->path()), formats))
+            found.push_back(Utf8(entry->path()));
+    }
+    if (error)
+        throw PhotoRefused(folder + ": the folder cannot be read: " + error.message());
+    std::sort(found.begin(), found.end(), [](const std::string& a, const std::string& b) {
+        return Utf8(fs::u8path(a).filename()) < Utf8(fs::u8path(b).filename());
+    });
+    return found;
+}
+
+std::vector<std::string> ChoosePhotos(const std::vector<std::string>& arguments,
+                                      PhotoFormats formats) {
     std::vector<std::string> photos;
     std::error_code error;
-    // Paths are UTF-8 on every system (u8path: Windows would read a narrow path in its code page).
-    if (arguments.size() == 1 && fs::is_directory(fs::u8path(arguments[0]), error)) {
-        std::vector<fs::path> found;
-        // Stepped with an error code: the folder may change, or become unreadable, while it is
-        // listed, and the range-for's step would throw.
-        fs::directory_iterator entry(fs::u8path(arguments[0]), error);
-        for (; !error && entry != fs::directory_iterator(); entry.increment(error)) {
-            std::error_code typeError;
-            if (entry->is_regular_file(typeError) && IsPhotoName(entry->path()))
-                found.push_back(entry->path());
-        }
-        if (error)
-            throw PhotoRefused(arguments[0] + ": the folder cannot be read: " + error.message());
-        std::sort(found.begin(), found.end(), [](const fs::path& a, const fs::path& b) {
-            return a.filename().u8string() < b.filename().u8string();
-        });
-        for (const fs::path& path : found)
-            photos.push_back(path.u8string());
+    if (arguments.size() == 1 &&
+        std::filesystem::is_directory(std::filesystem::u8path(arguments[0]), error)) {
+        photos = FolderPhotos(arguments[0], formats);
         if (photos.empty())
-            throw PhotoRefused(
-                    arguments[0] +
-                    ": the folder holds no photos (files ending in .jpg, .jpeg or .png)");
+            throw PhotoRefused(arguments[0] + ": the folder holds no photos (files ending in " +
+                               (formats == PhotoFormats::JpegAndPng
+                                        ? ".jpg, .jpeg or .png"
+                                        : ".jpg, .jpeg, .png, .bmp, .gif, .tif, .tiff, .webp, "
+                                          ".heic or .heif") +
+                               ")");
     } else {
         photos = arguments;
     }
@@ -93,12 +118,23 @@ std::vector<std::string> ChoosePhotos(const std::vector<std::string>& arguments)
     return photos;
 }
 
-Made MakePictures(const std::string& path, FitMode mode, bool first, MemoryBudget& budget) {
+std::vector<FrameRequest> PicturesOfPhoto(FitMode mode, bool first) {
+    std::vector<FrameRequest> frames{{kFrameWidth, kFrameHeight, mode}};
+    if (first) {
+        frames.push_back({kPreviewWidth, kPreviewHeight, mode});
+        for (const int size : picturegen::kIconSizes)
+            frames.push_back({size, size, FitMode::Fill});
+    }
+    return frames;
+}
+
+Made MakePictures(const std::string& path, FitMode mode, bool first, MemoryBudget& budget,
+                  const OtherFormatReader& otherFormats) {
     Made made;
     try {
-        std::optional<PhotoFile> file(std::in_place, path);
+        std::optional<PhotoFile> file(std::in_place, path, otherFormats);
         const MemoryBudget::Reservation reservation = budget.Reserve(file->MemoryNeeded());
-        const Photo photo = file->Decode();
+        const Photo photo = file->Decode(LargeEnoughFor(PicturesOfPhoto(mode, first)));
         file.reset();  // its bytes, no longer needed
         made.Frame = Jpeg(FitToFrame(photo, kFrameWidth, kFrameHeight, mode));
         if (first) {

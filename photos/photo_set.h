@@ -18,10 +18,21 @@ constexpr int kFrameHeight = 768;
 constexpr int kPreviewWidth = 154;
 constexpr int kPreviewHeight = 115;
 
-/// The photos named on the command line: the files as given, or one folder's JPEG and PNG
-/// files (by their endings) sorted by name. Throws PhotoRefused with the whole message when
-/// they are none or more than the show's places.
-std::vector<std::string> ChoosePhotos(const std::vector<std::string>& arguments);
+/// Which file endings a folder's photos are recognised by: JPEG and PNG everywhere, and on
+/// Windows also the formats its imaging component reads.
+enum class PhotoFormats { JpegAndPng, WithSystemCodecs };
+
+/// Whether a file name ends as a photo of these formats does (regardless of case).
+bool HasPhotoEnding(const std::string& path, PhotoFormats formats);
+/// A folder's photo files (by their endings, not its subfolders) sorted by name; throws
+/// PhotoRefused when the folder cannot be read.
+std::vector<std::string> FolderPhotos(const std::string& folder, PhotoFormats formats);
+
+/// The photos named on the command line: the files as given, or one folder's photo files
+/// sorted by name. Throws PhotoRefused with the whole message when they are none or more than
+/// the show's places.
+std::vector<std::string> ChoosePhotos(const std::vector<std::string>& arguments,
+                                      PhotoFormats formats = PhotoFormats::JpegAndPng);
 
 /// What one photo became, or why it was refused (Refusal not empty).
 struct Made {
@@ -31,10 +42,15 @@ struct Made {
     std::string Refusal;
 };
 
-/// Reads a photo and makes its picture (and, for the first, the preview and the icon), its
-/// decode holding what it needs of the budget. Every failure to read or decode it, the file
-/// system's included, is a refusal.
-Made MakePictures(const std::string& path, FitMode mode, bool first, MemoryBudget& budget);
+/// The pictures made of a photo: the show's frame and, for the first photo, the preview and
+/// each of the icon's squares.
+std::vector<FrameRequest> PicturesOfPhoto(FitMode mode, bool first);
+
+/// Reads a photo (at the smallest size its pictures allow) and makes its picture (and, for the
+/// first, the preview and the icon), its decode holding what it needs of the budget. Every
+/// failure to read or decode it, the file system's included, is a refusal.
+Made MakePictures(const std::string& path, FitMode mode, bool first, MemoryBudget& budget,
+                  const OtherFormatReader& otherFormats = {});
 /// The same within a budget of its own.
 Made MakePictures(const std::string& path, FitMode mode, bool first);
 

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <new>
+#include <utility>
 
 #include "header_size.h"
 #include "photo.h"
@@ -83,18 +84,22 @@ std::string FormatProblem(const std::vector<std::uint8_t>& header) {
     return "is not a JPEG or PNG file" + (other.empty() ? "" : " (it is " + other + ")");
 }
 
-Photo DecodePhoto(const std::vector<std::uint8_t>& bytes) {
+Photo DecodePhoto(const std::vector<std::uint8_t>& bytes, const SizeCheck& largeEnough,
+                  const OtherFormatReader& otherFormats) {
     const std::string problem = FormatProblem(bytes);
-    if (!problem.empty())
+    if (!problem.empty() && (bytes.empty() || !otherFormats))
         throw PhotoRefused(problem);
     try {
-        return IsJpeg(bytes) ? DecodeJpeg(bytes) : DecodePng(bytes);
+        if (IsJpeg(bytes))
+            return DecodeJpeg(bytes, largeEnough);
+        return IsPng(bytes) ? DecodePng(bytes) : otherFormats(bytes);
     } catch (const std::bad_alloc&) {
         throw PhotoRefused("is too large to decode in the memory there is");
     }
 }
 
-PhotoFile::PhotoFile(const std::string& path) {
+PhotoFile::PhotoFile(const std::string& path, OtherFormatReader otherFormats)
+    : otherFormats_(std::move(otherFormats)) {
     namespace fs = std::filesystem;
     std::error_code error;
     // Paths are UTF-8 on every system (u8path: Windows would read a narrow path in its code page).
@@ -121,13 +126,15 @@ PhotoFile::PhotoFile(const std::string& path) {
                            (errno != 0 ? std::strerror(errno) : "it cannot be opened"));
     ReadMore(kHeaderBytes);
     const std::string problem = FormatProblem(bytes_);
-    if (!problem.empty())
+    if (!problem.empty() && (bytes_.empty() || !otherFormats_))
         throw PhotoRefused(problem);
 
+    // Another format's size is its reader's to tell: it is decoded as if of the largest size.
     std::int64_t width = 0;
     std::int64_t height = 0;
-    const bool sized = IsPng(bytes_) ? PngHeaderSize(bytes_, width, height)
-                                     : JpegHeaderSize(bytes_, width, height);
+    const bool sized = IsPng(bytes_)    ? PngHeaderSize(bytes_, width, height)
+                       : IsJpeg(bytes_) ? JpegHeaderSize(bytes_, width, height)
+                                        : false;
     if (sized) {
         const std::string sizeProblem = SizeProblem(width, height);
         if (!sizeProblem.empty())
@@ -154,7 +161,7 @@ bool PhotoFile::ReadMore(std::size_t count) {
     return got == count;
 }
 
-Photo PhotoFile::Decode() {
+Photo PhotoFile::Decode(const SizeCheck& largeEnough) {
     try {
         bytes_.reserve(static_cast<std::size_t>(size_));
         // What the file system told, then on to the end: a file may grow, and some (as the
@@ -169,11 +176,11 @@ Photo PhotoFile::Decode() {
         throw PhotoRefused("is too large to read into the memory there is");
     }
     file_.close();
-    return DecodePhoto(bytes_);
+    return DecodePhoto(bytes_, largeEnough, otherFormats_);
 }
 
-Photo ReadPhoto(const std::string& path) {
-    PhotoFile file(path);
+Photo ReadPhoto(const std::string& path, const OtherFormatReader& otherFormats) {
+    PhotoFile file(path, otherFormats);
     return file.Decode();
 }
 

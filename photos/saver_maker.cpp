@@ -25,8 +25,8 @@ MadeSaver MakeSaverFile(const SaverRequest& request, const std::vector<std::uint
         return result;
     }
     MemoryBudget budget(kDecodeMemoryBytes);
-    const std::vector<Made> made =
-            MakeAll(request.Photos, request.Mode, budget, 0, {progress, cancelled});
+    const std::vector<Made> made = MakeAll(request.Photos, request.Mode, budget, 0,
+                                           {progress, cancelled, request.OtherFormats});
     const bool everyPhotoBegun = std::all_of(made.begin(), made.end(), [](const Made& photo) {
         return !photo.Frame.empty() || !photo.Refusal.empty();
     });

@@ -16,6 +16,9 @@ struct SaverRequest {
     std::vector<std::string> Photos;  // 1 to 19 photo files (UTF-8 paths), in show order
     FitMode Mode = FitMode::Fit;
     std::string Name = "quorlix1";  // the name in Windows' Screen Saver list (UTF-8)
+    // Reads the formats other than JPEG and PNG (the system's codecs on Windows); none: they
+    // are refused by name. Called on worker threads.
+    OtherFormatReader OtherFormats;
 };
 
 /// A photo that cannot be used, and why (the reason follows the path: "is empty").

@@ -5,14 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "photo_set.h"
+
 namespace maker {
 
-/// Which file endings a folder's photos are recognised by: JPEG and PNG everywhere, and on
-/// Windows also the formats its imaging component reads.
-enum class PhotoFormats { JpegAndPng, WithSystemCodecs };
-
-/// Whether a file name ends as a photo of these formats does (regardless of case).
-bool HasPhotoEnding(const std::string& path, PhotoFormats formats);
+using photoset::HasPhotoEnding;
+using photoset::PhotoFormats;
 
 struct Expanded {
     std::vector<std::string> Photos;

@@ -6,8 +6,10 @@ namespace maker {
 
 SaverOutcome MakeAndWrite(const SaverOrder& order, const std::vector<std::uint8_t>& installExe,
                           const std::function<void(int done, int total)>& progress,
-                          const std::function<bool()>& cancelled) {
+                          const std::function<bool()>& cancelled,
+                          const photoset::OtherFormatReader& otherFormats) {
     photoset::SaverRequest request;
+    request.OtherFormats = otherFormats;
     request.Photos = order.Photos;
     request.Mode = order.Mode;
     request.Name = order.Name;

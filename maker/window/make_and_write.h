@@ -10,8 +10,10 @@
 
 namespace maker {
 
+/// otherFormats reads the photos that are neither JPEG nor PNG (the system's codecs), if any.
 SaverOutcome MakeAndWrite(const SaverOrder& order, const std::vector<std::uint8_t>& installExe,
                           const std::function<void(int done, int total)>& progress,
-                          const std::function<bool()>& cancelled);
+                          const std::function<bool()>& cancelled,
+                          const photoset::OtherFormatReader& otherFormats = {});
 
 }  // namespace maker

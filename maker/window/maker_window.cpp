@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <exception>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -232,12 +233,8 @@ int MakerWindow::Run() {
     ApplyLayout();
     HWND window = window_;
     reader_ = std::make_unique<PhotoReader>(
-            [](const std::string& path) {
-                // The system's codecs are COM objects: this thread joins COM once.
-                static thread_local const bool joined =
-                        SUCCEEDED(CoInitializeEx(nullptr, COINIT_MULTITHREADED));
-                (void)joined;
-                return ReadAnyPhoto(path);
+            [](const std::string& path, const photoset::SizeCheck& largeEnough) {
+                return ReadAnyPhoto(path, largeEnough);
             },
             [window] { PostMessageW(window, kPhotosRead, 0, 0); }, kThumbnailSourceWidth,
             kThumbnailSourceHeight);
@@ -266,7 +263,16 @@ LRESULT CALLBACK MakerWindow::Procedure(HWND window, UINT message, WPARAM wParam
     auto* self = reinterpret_cast<MakerWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
     if (self == nullptr)
         return DefWindowProcW(window, message, wParam, lParam);
-    return self->Handle(message, wParam, lParam);
+    // No exception may cross into the system's code that called us: it is told here instead.
+    try {
+        return self->Handle(message, wParam, lParam);
+    } catch (const std::exception& fault) {
+        MessageBoxW(window, Wide(std::string("Something went wrong: ") + fault.what()).c_str(),
+                    kTitle, MB_OK | MB_ICONERROR);
+    } catch (...) {
+        MessageBoxW(window, L"Something went wrong.", kTitle, MB_OK | MB_ICONERROR);
+    }
+    return 0;
 }
 
 void MakerWindow::CreateControls() {

@@ -13,6 +13,10 @@ PhotoReader::PhotoReader(ReadFunction read, std::function<void()> wake, int thum
       wake_(std::move(wake)),
       thumbnailWidth_(thumbnailWidth),
       thumbnailHeight_(thumbnailHeight),
+      largeEnough_(photoset::LargeEnoughFor(
+              {{thumbnailWidth, thumbnailHeight, photoset::FitMode::Fit},
+               {photoset::kFrameWidth, photoset::kFrameHeight, photoset::FitMode::Fit},
+               {photoset::kFrameWidth, photoset::kFrameHeight, photoset::FitMode::Fill}})),
       thread_([this] { Run(); }) {}
 
 PhotoReader::~PhotoReader() {
@@ -81,7 +85,7 @@ void PhotoReader::Run() {
         ReadOutcome outcome;
         outcome.Id = item.first;
         try {
-            const photoset::Photo photo = read_(item.second);
+            const photoset::Photo photo = read_(item.second, largeEnough_);
             photoset::ShownSize(photo, outcome.ShownWidth, outcome.ShownHeight);
             outcome.What = ReadOutcome::Kind::Thumbnail;
             outcome.Thumbnail = photoset::FitToFrame(photo, thumbnailWidth_, thumbnailHeight_,

@@ -31,10 +31,12 @@ struct ReadOutcome {
 
 class PhotoReader {
 public:
-    using ReadFunction = std::function<photoset::Photo(const std::string& path)>;
+    using ReadFunction = std::function<photoset::Photo(const std::string& path,
+                                                       const photoset::SizeCheck& largeEnough)>;
 
-    /// `read` decodes one file (throwing photoset::PhotoRefused); `wake` is called from the
-    /// reading thread whenever an outcome is waiting.
+    /// `read` decodes one file, no larger than `largeEnough` needs where it can (throwing
+    /// photoset::PhotoRefused): the thumbnail and the frames are then scaled down from it.
+    /// `wake` is called from the reading thread whenever an outcome is waiting.
     PhotoReader(ReadFunction read, std::function<void()> wake, int thumbnailWidth,
                 int thumbnailHeight);
     ~PhotoReader();
@@ -56,6 +58,7 @@ private:
     std::function<void()> wake_;
     int thumbnailWidth_;
     int thumbnailHeight_;
+    photoset::SizeCheck largeEnough_;
 
     std::mutex mutex_;
     std::condition_variable work_;

@@ -5,6 +5,7 @@
 
 #include "maker/window/make_and_write.h"
 #include "maker/window/maker_window.h"
+#include "maker/window/system_codecs.h"
 
 #ifndef NOMINMAX
 #define NOMINMAX
@@ -20,6 +21,7 @@ int RunMakerWindow(const std::vector<std::uint8_t>& installExe) {
     return maker::RunMakerWindowWith([&installExe](const maker::SaverOrder& order,
                                                    const std::function<void(int, int)>& progress,
                                                    const std::function<bool()>& cancelled) {
-        return maker::MakeAndWrite(order, installExe, progress, cancelled);
+        return maker::MakeAndWrite(order, installExe, progress, cancelled,
+                                   maker::SystemCodecsReader());
     });
 }

@@ -11,7 +11,6 @@
 #include <wincodecsdk.h>
 #include <windows.h>
 
-#include <cstring>
 #include <string>
 
 namespace maker {
@@ -35,6 +34,21 @@ public:
 
 private:
     Interface* pointer_ = nullptr;
+};
+
+/// A thread's membership of COM (the codecs are COM objects), for as long as the thread lives.
+class ComApartment {
+public:
+    ComApartment() : joined_(SUCCEEDED(CoInitializeEx(nullptr, COINIT_MULTITHREADED))) {}
+    ComApartment(const ComApartment&) = delete;
+    ComApartment& operator=(const ComApartment&) = delete;
+    ~ComApartment() {
+        if (joined_)
+            CoUninitialize();
+    }
+
+private:
+    bool joined_;
 };
 
 /// A ushort value of 1 to 8 from a query, or 0.
@@ -150,30 +164,16 @@ photoset::Photo DecodeWithSystemCodecs(const std::vector<std::uint8_t>& bytes) {
     return photo;
 }
 
-photoset::Photo ReadAnyPhoto(const std::string& path) {
-    using photoset::PhotoRefused;
-    HANDLE file = CreateFileW(Wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        throw PhotoRefused("cannot be read (Windows error " + std::to_string(GetLastError()) + ")");
-    LARGE_INTEGER size{};
-    std::vector<std::uint8_t> bytes;
-    bool read = GetFileSizeEx(file, &size) != 0 && size.QuadPart < (1LL << 31);
-    if (read) {
-        bytes.resize(static_cast<std::size_t>(size.QuadPart));
-        DWORD got = 0;
-        read = bytes.empty() ||
-               (ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &got, nullptr) &&
-                got == bytes.size());
-    }
-    CloseHandle(file);
-    if (!read)
-        throw PhotoRefused("cannot be read");
-    const bool jpeg = bytes.size() >= 2 && bytes[0] == 0xFF && bytes[1] == 0xD8;
-    const bool png = bytes.size() >= 8 && std::memcmp(bytes.data(), "\x89PNG\r\n\x1a\n", 8) == 0;
-    if (bytes.empty() || jpeg || png)
-        return photoset::DecodePhoto(bytes);
-    return DecodeWithSystemCodecs(bytes);
+photoset::OtherFormatReader SystemCodecsReader() {
+    return [](const std::vector<std::uint8_t>& bytes) {
+        static thread_local const ComApartment apartment;
+        return DecodeWithSystemCodecs(bytes);
+    };
+}
+
+photoset::Photo ReadAnyPhoto(const std::string& path, const photoset::SizeCheck& largeEnough) {
+    photoset::PhotoFile file(path, SystemCodecsReader());
+    return file.Decode(largeEnough);
 }
 
 }  // namespace maker

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "photo.h"
@@ -15,8 +16,13 @@ namespace maker {
 /// thread must have COM initialised.
 photoset::Photo DecodeWithSystemCodecs(const std::vector<std::uint8_t>& bytes);
 
-/// Reads a photo of any format: JPEG and PNG by the shared readers, the rest by the system's
+/// DecodeWithSystemCodecs as the shared photo code's reader of other formats: each thread
+/// that calls it joins COM once, and leaves it when the thread ends.
+photoset::OtherFormatReader SystemCodecsReader();
+
+/// Reads a photo of any format, as the shared maker does with SystemCodecsReader: JPEG (at the
+/// smallest size largeEnough takes) and PNG by the shared readers, the rest by the system's
 /// codecs. The path is UTF-8. Throws photoset::PhotoRefused.
-photoset::Photo ReadAnyPhoto(const std::string& path);
+photoset::Photo ReadAnyPhoto(const std::string& path, const photoset::SizeCheck& largeEnough = {});
 
 }  // namespace maker

@@ -3,18 +3,24 @@ as photoset (the picture maker of tools/make-saver) for the same JPEG and PNG ph
 with Fill; with three photos in a folder named with Cyrillic and CJK letters (a wide PNG, a JPEG
 stored turned with EXIF orientation 6, a square JPEG) the saver it writes shows the first photo
 with /s and installs itself when started as Install.exe; a truncated JPEG among them is refused
-by name, with exit code 1, and no file is left."""
+by name, with exit code 1, and no file is left. Photos in the formats Windows decodes (a BMP, a
+TIFF stored turned) become pictures through its imaging component, where photoset refuses them
+by name."""
 
 import shutil
 import subprocess
+import sys
 import tempfile
 import unittest
 from pathlib import Path
 
 from harness import config
 from harness.case import SAVER, E2ETestCase
-from harness.image import colour_distance
-from harness.photo_files import png
+from harness.image import colour_distance, decode
+from harness.photo_files import bmp, png
+
+sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "build"))
+from pe_file import PeFile  # noqa: E402  (the build checks' reader of resources)
 
 MAKER = config.EXE.parent / "MakeSaver.exe"
 PHOTOSET = config.WORK_DIR.parent.parent / "tools/photoset/photoset"
@@ -115,6 +121,38 @@ class MakerCommandLineTest(E2ETestCase):
         self.assertIn("1 of 3 photos refused; no saver made", output)
         self.assertEqual(sorted(p.name for p in self.folder.iterdir() if p.suffix == ".exe"), [])
         self.assertEqual([p.name for p in self.folder.iterdir() if "partial" in p.name], [])
+
+    def test_formats_windows_decodes_become_pictures(self):
+        other = self.folder.parent / "other"
+        other.mkdir()
+        (other / "1 green.bmp").write_bytes(bmp(800, 400, GREEN))
+        # Stored 1200 x 900, red on the left half and blue on the right, shown turned a quarter
+        # clockwise (900 x 1200, red on top) as its orientation tag says.
+        subprocess.run([str(config.CONVERT), "-size", "600x900", f"xc:rgb{RED}",
+                        "-size", "600x900", f"xc:rgb{BLUE}", "+append", "-orient", "RightTop",
+                        "-compress", "none", str(other / "2 turned.tif")], check=True)
+        photos = sorted(other.iterdir())
+
+        refused = subprocess.run([str(PHOTOSET), "--saver", str(config.EXE), "--output",
+                                  str(self.work / "no.exe"), *map(str, photos)],
+                                 capture_output=True, text=True, timeout=600)
+        self.assertEqual(refused.returncode, 1, refused.stderr)
+        self.assertIn(f'"{photos[0]}" is not a JPEG or PNG file (it is a BMP picture)',
+                      refused.stderr)
+        self.assertFalse((self.work / "no.exe").exists())
+
+        code, output = self.make("--output", FOLDER + "\\other.exe",
+                                 self.windows_path(other))
+        self.assertEqual(code, 0, output)
+        pictures = dict(PeFile((self.folder / "other.exe").read_bytes()).named_resources("JPEG"))
+        for name, points in (("A", ((512, 384, GREEN), (512, 60, (0, 0, 0)))),
+                             ("B", ((512, 150, RED), (512, 620, BLUE), (60, 384, (0, 0, 0))))):
+            path = self.work / f"{name}.jpg"
+            path.write_bytes(pictures[name])
+            picture = decode(path)
+            for x, y, colour in points:
+                self.assertLess(colour_distance(picture.pixel(x, y), colour), TOLERANCE,
+                                f"picture {name} at ({x}, {y}) is {picture.pixel(x, y)}")
 
 
 if __name__ == "__main__":

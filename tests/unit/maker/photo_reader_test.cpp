@@ -63,6 +63,11 @@ protected:
     std::condition_variable woken_;
 };
 
+/// Reads as the window does, at the size the reader asks for.
+photoset::Photo Decode(const std::string& path, const photoset::SizeCheck& largeEnough) {
+    return photoset::PhotoFile(path).Decode(largeEnough);
+}
+
 TEST_F(MakerPhotoReader, GivesTheThumbnailThenTheFramesOrTheRefusal) {
     // A wide photo stored turned: orientation 6 shows it upright, 300 x 400.
     const std::string turned = Write(
@@ -70,7 +75,7 @@ TEST_F(MakerPhotoReader, GivesTheThumbnailThenTheFramesOrTheRefusal) {
             photo_files::Jpeg(
                     photo_files::Quarters(400, 300, 0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF), 6));
     const std::string empty = Write("empty.jpg", {});
-    maker::PhotoReader reader(photoset::ReadPhoto, Wake(), 48, 36);
+    maker::PhotoReader reader(Decode, Wake(), 48, 36);
     reader.Read(1, turned);
     reader.Read(2, empty);
     const std::vector<ReadOutcome> outcomes = Outcomes(reader, 3);
@@ -103,7 +108,7 @@ TEST_F(MakerPhotoReader, DropsTheOutcomesOfAForgottenPhoto) {
             Write("a.png", photo_files::Png(photo_files::Quarters(64, 48, 1, 2, 3, 4)));
     const std::string other =
             Write("b.png", photo_files::Png(photo_files::Quarters(64, 48, 5, 6, 7, 8)));
-    maker::PhotoReader reader(photoset::ReadPhoto, Wake(), 48, 36);
+    maker::PhotoReader reader(Decode, Wake(), 48, 36);
     reader.Read(1, photo);
     reader.Forget(1);
     reader.Read(2, other);

@@ -184,6 +184,83 @@ TEST(PhotoFitting, MakesThePreviewAndTheIconFromTheFirstPhotoOnly) {
     EXPECT_EQ(later.Frame, first.Frame);
 }
 
+struct SizeCase {
+    const char* Name;
+    int Width;  // as stored
+    int Height;
+    int Orientation;
+    FitMode Mode;
+    bool First;  // with the preview and the icon's squares
+    bool LargeEnough;
+};
+
+const SizeCase kSizeCases[] = {
+        {"4:3 at the frame's size", 1024, 768, 1, FitMode::Fit, false, true},
+        {"4:3 a pixel smaller", 1023, 767, 1, FitMode::Fit, false, false},
+        {"4:3 larger", 1500, 1125, 1, FitMode::Fit, false, true},
+        {"16:9, fit needs the width only", 1024, 576, 1, FitMode::Fit, false, true},
+        {"16:9, fill needs the height", 1024, 576, 1, FitMode::Fill, false, false},
+        {"16:9, fill at the height", 1366, 768, 1, FitMode::Fill, false, true},
+        {"stored turned, shown 4:3", 768, 1024, 6, FitMode::Fit, false, true},
+        {"portrait 700x1000 fits the frame's height", 700, 1000, 1, FitMode::Fit, false, true},
+        {"the same shown turned, 1000 wide", 700, 1000, 6, FitMode::Fit, false, false},
+        {"a strip fits the frame", 2000, 250, 1, FitMode::Fit, false, true},
+        {"the first strip's icon needs 256 rows", 2000, 250, 1, FitMode::Fit, true, false},
+        {"the first photo at the frame's size", 1024, 768, 1, FitMode::Fit, true, true},
+};
+
+TEST(PhotoFitting, APhotoIsLargeEnoughWhenEveryPictureIsScaledDownFromIt) {
+    for (const SizeCase& c : kSizeCases) {
+        EXPECT_EQ(photoset::LargeEnoughFor(c.Width, c.Height, c.Orientation,
+                                           photoset::PicturesOfPhoto(c.Mode, c.First)),
+                  c.LargeEnough)
+                << c.Name;
+    }
+}
+
+struct ReducedCase {
+    const char* Name;
+    int Width;  // as stored
+    int Height;
+    int Orientation;
+    FitMode Mode;
+    int DecodedWidth;
+    int DecodedHeight;
+};
+
+const ReducedCase kReducedCases[] = {
+        // 3/8 would give 900 x 675, less than the frame.
+        {"4:3 at half", 2400, 1800, 1, FitMode::Fit, 1200, 900},
+        {"turned, at half", 1800, 2400, 6, FitMode::Fit, 900, 1200},
+        // Fill keeps 2400 x 600's middle 800 x 600: the frame needs more, so the full size.
+        {"a strip filled at full size", 2400, 600, 1, FitMode::Fill, 2400, 600},
+        {"smaller than the frame", 640, 480, 1, FitMode::Fit, 640, 480},
+};
+
+TEST(PhotoFitting, AJpegIsDecodedAtTheSmallestScaleItsPicturesAllow) {
+    for (const ReducedCase& c : kReducedCases) {
+        const auto file = photo_files::Jpeg(
+                photo_files::Quarters(c.Width, c.Height, kRed, kGreen, kBlue, kWhite),
+                c.Orientation);
+        const photoset::Photo reduced = photoset::DecodePhoto(
+                file, photoset::LargeEnoughFor(photoset::PicturesOfPhoto(c.Mode, false)));
+        EXPECT_EQ(reduced.Width, c.DecodedWidth) << c.Name;
+        EXPECT_EQ(reduced.Height, c.DecodedHeight) << c.Name;
+        EXPECT_EQ(reduced.Orientation, c.Orientation == 0 ? 1 : c.Orientation) << c.Name;
+
+        // The picture differs from the full decode's only by the scaling's rounding.
+        const photoset::Photo full = photoset::DecodePhoto(file);
+        const photoset::Picture fromReduced = photoset::FitToFrame(reduced, 1024, 768, c.Mode);
+        const photoset::Picture fromFull = photoset::FitToFrame(full, 1024, 768, c.Mode);
+        for (const int x : {100, 400, 624, 924}) {
+            for (const int y : {200, 568}) {
+                EXPECT_LE(Distance(At(fromReduced, x, y), At(fromFull, x, y)), 12)
+                        << c.Name << " at " << x << ", " << y;
+            }
+        }
+    }
+}
+
 TEST(PhotoFitting, PlacesRepeatThePhotosFromTheFirst) {
     const std::vector<int> three = photoset::PhotoOfPlace(3);
     ASSERT_EQ(three.size(), 19U);

@@ -90,6 +90,43 @@ struct ProgramCase {
     const char* Reason;
 };
 
+TEST_F(PhotosetProgram, RefusesASaverToFillThatCannotBeReadInWords) {
+    photo_files::WriteFile((folder_ / "a.png").string(),
+                           photo_files::Png(photo_files::Quarters(8, 6, 1, 2, 3, 4)));
+    const ProgramCase cases[] = {
+            {"missing", [](const fs::path& folder) { return (folder / "none.exe").string(); },
+             "No such file or directory"},
+            {"a folder", [](const fs::path& folder) { return folder.string(); },
+             "it is not a regular file"},
+            {"a named pipe",
+             [](const fs::path& folder) {
+                 EXPECT_EQ(mkfifo((folder / "pipe.exe").c_str(), 0600), 0);
+                 return (folder / "pipe.exe").string();
+             },
+             "it is not a regular file"},
+            {"a read error", [](const fs::path&) { return std::string("/proc/self/mem"); },
+             "Input/output error"},
+            {"empty",
+             [](const fs::path& folder) {
+                 photo_files::WriteFile((folder / "empty.exe").string(), {});
+                 return (folder / "empty.exe").string();
+             },
+             "it is empty"},
+    };
+    for (const ProgramCase& c : cases) {
+        const std::string saver = c.MakePath(folder_);
+        const fs::path output = folder_ / "saver.exe";
+        const ProgramRun run = RunPhotoset(
+                {"--saver", saver, "--output", output.string(), (folder_ / "a.png").string()},
+                folder_ / "errors.txt");
+        EXPECT_EQ(run.ExitCode, 1) << c.What << ": " << run.Errors;
+        EXPECT_NE(run.Errors.find("cannot read the saver to fill, \"" + saver + "\": " + c.Reason),
+                  std::string::npos)
+                << c.What << ": " << run.Errors;
+        EXPECT_FALSE(fs::exists(output)) << c.What;
+    }
+}
+
 TEST_F(PhotosetProgram, RefusesWhatIsNoPhotoFileByNameWithExitCode1) {
     const ProgramCase cases[] = {
             {"a name too long",

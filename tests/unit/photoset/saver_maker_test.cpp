@@ -9,6 +9,8 @@
 
 #include <unistd.h>
 
+#include "executable/resource_section.h"
+#include "executable/resource_tree.h"
 #include "executable/saver_resources.h"
 #include "photo_files.h"
 #include "saver_maker.h"
@@ -16,6 +18,16 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+photoset::SaverRequest Request(std::vector<std::string> photos,
+                               photoset::FitMode mode = photoset::FitMode::Fit,
+                               std::string name = "quorlix1") {
+    photoset::SaverRequest request;
+    request.Photos = std::move(photos);
+    request.Mode = mode;
+    request.Name = std::move(name);
+    return request;
+}
 
 std::vector<std::uint8_t> ReadBytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -50,7 +62,7 @@ protected:
 
 TEST_F(SaverMaker, TellsProgressAfterEachPhotoAndNamesTheSaver) {
     std::vector<std::pair<int, int>> told;
-    photoset::SaverRequest request{photos_, photoset::FitMode::Fill, "Закат"};
+    photoset::SaverRequest request = Request(photos_, photoset::FitMode::Fill, "Закат");
     const photoset::MadeSaver made = photoset::MakeSaverFile(
             request, installExe_, [&](int done, int total) { told.emplace_back(done, total); }, {});
     ASSERT_TRUE(made.Made()) << made.Refusal;
@@ -63,8 +75,7 @@ TEST_F(SaverMaker, TellsProgressAfterEachPhotoAndNamesTheSaver) {
 TEST_F(SaverMaker, CancellingStopsBeforeTheNextPhotoAndMakesNothing) {
     int asked = 0;
     const photoset::MadeSaver made =
-            photoset::MakeSaverFile({photos_, photoset::FitMode::Fit, "quorlix1"}, installExe_, {},
-                                    [&] { return ++asked > 1; });
+            photoset::MakeSaverFile(Request(photos_), installExe_, {}, [&] { return ++asked > 1; });
     EXPECT_EQ(made.Refusal, photoset::kCancelled);
     EXPECT_TRUE(made.Bytes.empty());
 }
@@ -73,7 +84,8 @@ TEST_F(SaverMaker, RefusesPerPhotoOrTheWholeRequest) {
     photo_files::WriteFile((folder_ / "empty.jpg").string(), {});
     std::vector<std::string> withEmpty = photos_;
     withEmpty.insert(withEmpty.begin() + 1, (folder_ / "empty.jpg").string());
-    const photoset::MadeSaver refused = photoset::MakeSaverFile({withEmpty}, installExe_, {}, {});
+    const photoset::MadeSaver refused =
+            photoset::MakeSaverFile(Request(withEmpty), installExe_, {}, {});
     ASSERT_EQ(refused.Refusals.size(), 1U);
     EXPECT_EQ(refused.Refusals[0].Path, (folder_ / "empty.jpg").string());
     EXPECT_EQ(refused.Refusals[0].Reason, "is empty");
@@ -81,30 +93,72 @@ TEST_F(SaverMaker, RefusesPerPhotoOrTheWholeRequest) {
 
     struct Case {
         const char* What;
-        photoset::SaverRequest Request;
+        photoset::SaverRequest Asked;
         std::vector<std::uint8_t> Saver;
         const char* Refusal;
     } cases[] = {
-            {"no photos", {{}}, installExe_, "0 photos given: the show takes 1 to 19"},
-            {"20 photos",
-             {std::vector<std::string>(20, photos_[0])},
-             installExe_,
+            {"no photos", Request({}), installExe_, "0 photos given: the show takes 1 to 19"},
+            {"20 photos", Request(std::vector<std::string>(20, photos_[0])), installExe_,
              "20 photos given: the show takes 1 to 19"},
-            {"a name with a line break",
-             {photos_, photoset::FitMode::Fit, "a\nb"},
-             installExe_,
-             "the name holds a control character (U+000A)"},
-            {"no saver to fill",
-             {photos_},
-             std::vector<std::uint8_t>(100, 'x'),
+            {"a name with a line break", Request(photos_, photoset::FitMode::Fit, "a\nb"),
+             installExe_, "the name holds a control character (U+000A)"},
+            {"no saver to fill", Request(photos_), std::vector<std::uint8_t>(100, 'x'),
              "the saver to fill is not a Windows program (no MZ header)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.What);
-        const photoset::MadeSaver made = photoset::MakeSaverFile(c.Request, c.Saver, {}, {});
+        const photoset::MadeSaver made = photoset::MakeSaverFile(c.Asked, c.Saver, {}, {});
         EXPECT_EQ(made.Refusal, c.Refusal);
         EXPECT_TRUE(made.Bytes.empty());
     }
+}
+
+TEST_F(SaverMaker, OtherFormatsGoToTheirReaderWhereThereIsOne) {
+    // A BMP's first bytes; the reader stands in for the system's codecs.
+    const std::string bmp = (folder_ / "d.bmp").string();
+    photo_files::WriteFile(bmp, {'B', 'M', 0, 0, 0, 0});
+    std::vector<std::string> photos = photos_;
+    photos.push_back(bmp);
+
+    const photoset::MadeSaver refused =
+            photoset::MakeSaverFile(Request(photos), installExe_, {}, {});
+    ASSERT_EQ(refused.Refusals.size(), 1U);
+    EXPECT_EQ(refused.Refusals[0].Reason, "is not a JPEG or PNG file (it is a BMP picture)");
+
+    photoset::SaverRequest request = Request(photos);
+    std::vector<std::uint8_t> given;
+    request.OtherFormats = [&given](const std::vector<std::uint8_t>& bytes) {
+        given = bytes;
+        photoset::Photo photo;
+        photo.Width = 4;
+        photo.Height = 3;
+        photo.Pixels.assign(12, 0x00FF00);
+        return photo;
+    };
+    const photoset::MadeSaver made = photoset::MakeSaverFile(request, installExe_, {}, {});
+    ASSERT_TRUE(made.Made()) << made.Refusal;
+    EXPECT_EQ(given, (std::vector<std::uint8_t>{'B', 'M', 0, 0, 0, 0}));
+    // Its place, "D", shows the reader's green in the middle.
+    bool found = false;
+    for (const executable::Resource& resource : executable::ReadExecutableResources(made.Bytes)) {
+        if (resource.Type == executable::ResourceId::Of("JPEG") &&
+            resource.Name == executable::ResourceId::Of("D")) {
+            found = true;
+            const photoset::Photo fourth = photoset::DecodePhoto(resource.Data);
+            EXPECT_GT((fourth.Pixels[384 * 1024 + 512] >> 8) & 0xFF, 0xF0U);
+            EXPECT_LT(fourth.Pixels[384 * 1024 + 512] >> 16, 0x10U);
+        }
+    }
+    EXPECT_TRUE(found);
+
+    // The reader's refusal is the photo's.
+    request.OtherFormats = [](const std::vector<std::uint8_t>&) -> photoset::Photo {
+        throw photoset::PhotoRefused("is damaged: its picture cannot be read");
+    };
+    const photoset::MadeSaver damaged = photoset::MakeSaverFile(request, installExe_, {}, {});
+    ASSERT_EQ(damaged.Refusals.size(), 1U);
+    EXPECT_EQ(damaged.Refusals[0].Path, bmp);
+    EXPECT_EQ(damaged.Refusals[0].Reason, "is damaged: its picture cannot be read");
 }
 
 TEST_F(SaverMaker, WritesTheFileWholeOrLeavesTheTargetAsItWas) {
