@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstring>
 #include <exception>
 #include <map>
 #include <memory>
@@ -26,6 +25,7 @@
 #include "maker/window/file_dialogs.h"
 #include "maker/window/system_codecs.h"
 #include "maker/window/wide_text.h"
+#include "platform/win32/native.h"
 
 #include <commctrl.h>
 #include <objbase.h>
@@ -50,39 +50,10 @@ int IdOf(Control control) {
     return kFirstControlId + static_cast<int>(control);
 }
 
-template <class Function>
-Function User32Function(const char* name) {
-    Function function = nullptr;
-    HMODULE user32 = GetModuleHandleW(L"user32.dll");
-    FARPROC address = user32 != nullptr ? GetProcAddress(user32, name) : nullptr;
-    static_assert(sizeof function == sizeof address, "function pointers of one size");
-    std::memcpy(&function, &address, sizeof function);
-    return function;
-}
-
-/// The resolution the window is shown at: its monitor's on systems that tell it, else the
-/// system's.
-int DpiOf(HWND window) {
-    using GetDpiForWindowFunction = UINT(WINAPI*)(HWND);
-    static const auto getDpiForWindow = User32Function<GetDpiForWindowFunction>("GetDpiForWindow");
-    if (window != nullptr && getDpiForWindow != nullptr) {
-        if (const UINT dpi = getDpiForWindow(window))
-            return static_cast<int>(dpi);
-    }
-    HDC screen = GetDC(nullptr);
-    const int dpi = screen != nullptr ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
-    if (screen != nullptr)
-        ReleaseDC(nullptr, screen);
-    return dpi > 0 ? dpi : 96;
-}
-
+/// The outer rectangle of the window for its client size, at its resolution.
 RECT OuterRect(int clientWidth, int clientHeight, DWORD style, int dpi) {
-    using AdjustForDpiFunction = BOOL(WINAPI*)(LPRECT, DWORD, BOOL, DWORD, UINT);
-    static const auto adjustForDpi =
-            User32Function<AdjustForDpiFunction>("AdjustWindowRectExForDpi");
     RECT rect{0, 0, clientWidth, clientHeight};
-    if (adjustForDpi == nullptr || !adjustForDpi(&rect, style, FALSE, 0, static_cast<UINT>(dpi)))
-        AdjustWindowRectEx(&rect, style, FALSE, 0);
+    win32::AdjustForFrame(rect, style, 0, dpi);
     return rect;
 }
 
@@ -212,7 +183,7 @@ int MakerWindow::Run() {
     RegisterClassExW(&windowClass);
 
     const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
-    dpi_ = DpiOf(nullptr);
+    dpi_ = win32::SystemDpi();
     layout_ = LayOutWindow(dpi_);
     const RECT outer = OuterRect(layout_.ClientWidth, layout_.ClientHeight, style, dpi_);
     window_ = CreateWindowExW(0, kClassName, kTitle, style, CW_USEDEFAULT, CW_USEDEFAULT,
@@ -221,7 +192,7 @@ int MakerWindow::Run() {
     if (window_ == nullptr)
         return 1;
     // The monitor the window opened on may have another resolution than the system's.
-    const int windowDpi = DpiOf(window_);
+    const int windowDpi = win32::WindowDpi(window_);
     if (windowDpi != dpi_) {
         dpi_ = windowDpi;
         layout_ = LayOutWindow(dpi_);

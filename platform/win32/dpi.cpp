@@ -19,6 +19,7 @@ Function User32Function(const char* name) {
 }
 
 using GetDpiForSystemFunction = UINT(WINAPI*)();
+using GetDpiForWindowFunction = UINT(WINAPI*)(HWND);
 using AdjustWindowRectExForDpiFunction = BOOL(WINAPI*)(LPRECT, DWORD, BOOL, DWORD, UINT);
 
 }  // namespace
@@ -35,6 +36,15 @@ int win32::SystemDpi() {
     if (screen != nullptr)
         ReleaseDC(nullptr, screen);
     return dpi > 0 ? dpi : 96;
+}
+
+int win32::WindowDpi(HWND window) {
+    static const auto getDpiForWindow = User32Function<GetDpiForWindowFunction>("GetDpiForWindow");
+    if (window != nullptr && getDpiForWindow != nullptr) {
+        if (const UINT dpi = getDpiForWindow(window))
+            return static_cast<int>(dpi);
+    }
+    return SystemDpi();
 }
 
 void win32::AdjustForFrame(RECT& rect, DWORD style, DWORD exStyle, int dpi) {

@@ -171,6 +171,9 @@ SIZE TextExtent(HDC dc, const TFont& font, const String& text);
 // --- DPI (dpi.cpp) ---
 /// The system's resolution in pixels per inch.
 int SystemDpi();
+/// The resolution a window is shown at: its monitor's where the system tells it per window,
+/// else the system's.
+int WindowDpi(HWND window);
 /// The outer rectangle for a client rectangle, at the given resolution.
 void AdjustForFrame(RECT& rect, DWORD style, DWORD exStyle, int dpi);
 /// shcore's GetDpiForMonitor, loaded at the first call (on_demand.cpp); E_NOTIMPL without it.
