@@ -26,6 +26,7 @@ struct TFont {
 };
 
 class TGraphic;
+struct ScaledCopyName;
 
 /// A drawing surface over a device context. A canvas made on its own does not
 /// own its device context; the canvases of forms and bitmaps own theirs.
@@ -106,9 +107,11 @@ protected:
     void ShareScaledPixels(const TGraphic& Other);
 
 private:
-    struct ScaledCopy;
-    friend class ScaledDrawing;
-    mutable std::shared_ptr<ScaledCopy> scaled_;
+    friend class ScaledCopies;
+    /// The name under which the process's store of scaled copies keeps this graphic's copy
+    /// (platform/common/scaled_copies.h). Graphics with the same pixels share it; the store
+    /// holds it weakly, so a copy whose graphics are all gone is never made or shown.
+    std::shared_ptr<const ScaledCopyName> copyName_;
 };
 
 /// Pixels in memory with a canvas (a device context with the bitmap selected).

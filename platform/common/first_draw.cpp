@@ -3,23 +3,18 @@
 // the copy's memory, touched for the first time, costs more than the scaling
 // itself, and a picture's first pixels (the show's start) should not wait for it.
 // The copy keeps the picture's pixels from the draw, so it can be made later
-// whether or not the picture still exists. A picture prepared while the program
+// for any graphic that has them (a copy of the picture drawn). A picture prepared while the program
 // waits can be scaled then, where the last picture of its size was first drawn:
 // the show draws every picture of its set in one place.
 #include <algorithm>
-#include <memory>
 #include <vector>
 
-#include "platform/common/scaled_copy.h"
+#include "platform/common/scaled_copies.h"
 
 using scaled_copy::AtOwnSize;
 using scaled_copy::Drawable;
-using ScaledCopy = ScaledDrawing::Copy;
 
 namespace {
-
-/// Copies whose scaling a first draw left for the next idle moment.
-std::vector<std::weak_ptr<ScaledCopy>> scalingsLeft;
 
 /// Where a picture of some size was last drawn for the first time: the next picture of that size
 /// will likely be drawn there too. Later draws may be parts of it (a repaint of a region), and
@@ -32,11 +27,6 @@ struct Scaling {
 };
 Scaling lastFirstDraw;
 
-bool HasScalingLeft(const std::weak_ptr<ScaledCopy>& listed) {
-    const auto copy = listed.lock();
-    return copy && copy->pixels.empty() && !copy->source.empty();
-}
-
 /// Rows scaled at a time by a first draw: little memory, few calls to the surface.
 constexpr int kBandRows = 32;
 
@@ -45,19 +35,11 @@ constexpr int kBandRows = 32;
 /// the program was idle.
 bool IsFirstDraw(const TGraphic& Graphic, const PixelView& Source, const TRect& Rect,
                  const TRect& Area) {
-    std::shared_ptr<ScaledCopy>& copy = ScaledDrawing::CopyOf(Graphic);
-    if (!copy)
-        copy = std::make_shared<ScaledCopy>();
-    if (copy->streamed || copy->Covers(Rect, Area))
+    ScaledCopy& copy = ScaledCopies::Process().For(Graphic);
+    if (copy.streamed || copy.Covers(Rect, Area))
         return false;
-    copy->streamed = true;
-    copy->LeaveScaling(Source, Rect, Area);
-    // Copies gone or scaled since are dropped here, so the list never grows beyond the copies
-    // still waiting.
-    scalingsLeft.erase(std::remove_if(scalingsLeft.begin(), scalingsLeft.end(),
-                                      [](const auto& left) { return !HasScalingLeft(left); }),
-                       scalingsLeft.end());
-    scalingsLeft.push_back(copy);
+    copy.streamed = true;
+    copy.LeaveScaling(Source, Rect, Area);
     lastFirstDraw = {Source.Width, Source.Height, Rect, Area};
     return true;
 }
@@ -77,15 +59,13 @@ void Draw(const TCanvas* Canvas, const TGraphic& Graphic, const TRect& Rect, con
     // its copy from the first draw.
     if (bitmap == nullptr && !AtOwnSize(source, Rect) && IsFirstDraw(Graphic, source, Rect, Area)) {
         const int width = Area.Right - Area.Left;
-        pixel_buffers::Buffer band;
-        pixel_buffers::Resize(band, static_cast<std::size_t>(width) *
-                                            std::min(kBandRows, Area.Bottom - Area.Top));
+        std::vector<std::uint32_t> band(static_cast<std::size_t>(width) *
+                                        std::min(kBandRows, Area.Bottom - Area.Top));
         for (int top = Area.Top; top < Area.Bottom; top += kBandRows) {
             const int bottom = top + std::min(kBandRows, Area.Bottom - top);
             Scale(source, Rect, ::Rect(Area.Left, top, Area.Right, bottom), {band.data(), width});
             Put(PixelView{band.data(), width, bottom - top, width}, Area.Left, top);
         }
-        pixel_buffers::GiveBack(band);
         return;
     }
     std::vector<std::uint32_t> storage;
@@ -105,17 +85,11 @@ void ScaleAhead(const TGraphic& Graphic) {
 }
 
 bool HasDeferredScaling() {
-    return std::any_of(scalingsLeft.begin(), scalingsLeft.end(), HasScalingLeft);
+    return ScaledCopies::Process().HasScalingLeft();
 }
 
 void CompleteDeferredScaling() {
-    // Taken out first: the list is never walked while it changes.
-    const std::vector<std::weak_ptr<ScaledCopy>> left = std::move(scalingsLeft);
-    scalingsLeft.clear();
-    for (const auto& waiting : left) {
-        if (const auto copy = waiting.lock())
-            copy->ScaleLeft();
-    }
+    ScaledCopies::Process().ScaleAllLeft();
 }
 
 }  // namespace stretch

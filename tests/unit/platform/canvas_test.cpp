@@ -271,3 +271,27 @@ TEST_F(Canvas, OnlyAPicturesFirstDrawLeavesItsCopyForLater) {
     EXPECT_EQ(picture.ScaledPixels(whole, whole).Data, kept.Data);
     EXPECT_FALSE(stretch::HasDeferredScaling());
 }
+
+// The process keeps two scaled copies: a third picture's takes the memory of the copy least
+// recently drawn, and only that one is scaled anew when it is drawn again.
+TEST_F(Canvas, AThirdPicturesCopyTakesTheOneLeastRecentlyDrawn) {
+    TForm* form = MakeForm();
+    form->Show();
+    const TRect whole = Rect(0, 0, 200, 100);
+    StillPicture first(8, 4), second(8, 4), third(8, 4);
+    const auto draw = [&](const TGraphic& picture) {
+        form->Canvas()->StretchDraw(whole, &picture);
+        stretch::CompleteDeferredScaling();
+    };
+    draw(first);
+    draw(second);
+    draw(first);  // the second is now the least recently drawn
+    std::uint64_t copies = stretch::CopiesScaled();
+    draw(third);
+    EXPECT_EQ(stretch::CopiesScaled(), copies + 1);
+    copies = stretch::CopiesScaled();
+    draw(first);
+    EXPECT_EQ(stretch::CopiesScaled(), copies) << "the first's copy was kept";
+    draw(second);
+    EXPECT_EQ(stretch::CopiesScaled(), copies + 1) << "the second's was given up";
+}

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/common/stretch.h"
 #include "support/program_test.h"
 
 namespace {
@@ -210,6 +211,28 @@ TEST_F(Dissolve, TwoDissolvesCopyTheBlocksInTheSameOrder) {
     for (const auto& b : machine.recorder().bitBlts)
         second.emplace_back(b.x, b.y);
     EXPECT_EQ(first, second);
+}
+
+}  // namespace
+
+namespace {
+
+// The dissolve scales nothing of its own when the cycle comes to it: the outgoing picture was
+// scaled when it was first shown, the incoming one ahead, after the sweep. Both copies are still
+// kept when it starts, whatever the wipes before it drew.
+TEST_F(Dissolve, FindsBothPicturesScaledWhenTheCycleComesToIt) {
+    SetUpShow(320, 240);  // the pictures are scaled down to the screen
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(testing::Message() << "round " << round + 1);
+        for (int wipe = 0; wipe < 3; ++wipe) {
+            Event();
+            Application->ProcessMessages();  // paints, then the idle moment's scaling
+        }
+        const std::uint64_t copies = stretch::CopiesScaled();
+        Event();
+        EXPECT_EQ(stretch::CopiesScaled(), copies);
+        Application->ProcessMessages();
+    }
 }
 
 }  // namespace
