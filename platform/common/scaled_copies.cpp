@@ -231,13 +231,6 @@ void ScaledCopies::ScaleAllLeft() {
     }
 }
 
-std::size_t ScaledCopies::CopiesHeld() const {
-    return static_cast<std::size_t>(
-            std::count_if(entries_.begin(), entries_.end(), [](const auto& entry) {
-                return !entry->name.expired() && !entry->copy.pixels.empty();
-            }));
-}
-
 namespace stretch {
 
 std::uint64_t CopiesScaled() {

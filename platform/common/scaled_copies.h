@@ -94,8 +94,6 @@ public:
     bool HasScalingLeft() const;
     /// Makes the scalings first draws left, of the copies that graphics still hold.
     void ScaleAllLeft();
-    /// How many copies hold scaled pixels now (for the tests).
-    std::size_t CopiesHeld() const;
 
 private:
     struct Entry {
