@@ -3,9 +3,10 @@
 // the copy's memory, touched for the first time, costs more than the scaling
 // itself, and a picture's first pixels (the show's start) should not wait for it.
 // The copy keeps the picture's pixels from the draw, so it can be made later
-// for any graphic that has them (a copy of the picture drawn). A picture prepared while the program
-// waits can be scaled then, where the last picture of its size was first drawn:
-// the show draws every picture of its set in one place.
+// for any graphic that has them (a copy of the picture drawn). A picture
+// prepared while the program waits can be scaled then, where the last picture
+// of its size was first drawn: the show draws every picture of its set in one
+// place.
 #include <algorithm>
 #include <vector>
 
