@@ -21,9 +21,10 @@ void DestinationRange(std::int64_t start, std::int64_t extent, int sourceLength,
     end = begin(to);
 }
 
-/// Whether two names are the same one, also after its graphics are gone.
-bool SameName(const std::weak_ptr<const ScaledCopyName>& a,
-              const std::weak_ptr<const ScaledCopyName>& b) {
+/// Whether two names are the same one, also after its graphics are gone. Each may be held
+/// strongly or weakly; neither is converted, which would count a reference up and down.
+template <class A, class B>
+bool SameName(const A& a, const B& b) {
     return !a.owner_before(b) && !b.owner_before(a);
 }
 
@@ -152,15 +153,19 @@ ScaledCopies& ScaledCopies::Process() {
     return store;
 }
 
-ScaledCopies::Entry* ScaledCopies::Lookup(const std::weak_ptr<const ScaledCopyName>& Name) {
-    for (const auto& entry : entries_) {
-        if (SameName(entry->name, Name))
-            return entry.get();
+template <class Held>
+ScaledCopies::Entry* ScaledCopies::Lookup(const Held& Name) {
+    // The most recently used first: a dissolve asks for the same copy at each of its blocks.
+    for (auto entry = entries_.rbegin(); entry != entries_.rend(); ++entry) {
+        if (SameName((*entry)->name, Name))
+            return entry->get();
     }
     return nullptr;
 }
 
 void ScaledCopies::MakeMostRecent(Entry* Used) {
+    if (entries_.back().get() == Used)
+        return;
     const auto at = std::find_if(entries_.begin(), entries_.end(),
                                  [Used](const auto& entry) { return entry.get() == Used; });
     std::rotate(at, at + 1, entries_.end());
@@ -195,7 +200,7 @@ ScaledCopy& ScaledCopies::For(const TGraphic& Graphic) {
 }
 
 bool ScaledCopies::BlocksComeFrom(const ScaledCopy& Copy, const TGraphic& Graphic) {
-    return !Copy.blocksFrom.expired() && SameName(Copy.blocksFrom, Graphic.copyName_);
+    return SameName(Copy.blocksFrom, Graphic.copyName_);  // Graphic keeps its name alive
 }
 
 bool ScaledCopies::ComposePendingBlocks(ScaledCopy& Copy) {

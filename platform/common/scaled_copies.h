@@ -101,7 +101,9 @@ private:
         ScaledCopy copy;
     };
 
-    Entry* Lookup(const std::weak_ptr<const ScaledCopyName>& Name);
+    /// The entry kept under Name (held strongly or weakly), or null.
+    template <class Held>
+    Entry* Lookup(const Held& Name);
     void MakeMostRecent(Entry* Used);
 
     std::vector<std::unique_ptr<Entry>> entries_;  // the least recently used first
