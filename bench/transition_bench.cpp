@@ -472,6 +472,21 @@ bool RunBenchmark(Report& report) {
 
 }  // namespace
 
+/// The dissolve alone against its replica, rounds times (each the median of kRuns runs of both):
+/// its time beyond the pauses, for comparing builds with more runs than the whole benchmark gives.
+bool RunDissolveRounds(Report& report, int rounds) {
+    if (!SetUpShow(report))
+        return false;
+    const std::string size = ScreenSize();
+    constexpr double kPauses = 18 * 20;
+    for (int round = 1; round <= rounds; ++round) {
+        const Timing timing = TimeDissolve();
+        report.Line("dissolve %s round %d extra %.0f ms replica %.0f ms", size.c_str(), round,
+                    timing.ours - kPauses, timing.replica - kPauses);
+    }
+    return true;
+}
+
 void ProgramMain() {
     if (ParamCount() < 1)
         Halt(2);
@@ -482,8 +497,15 @@ void ProgramMain() {
     // nobody would close.
     int exitCode = 0;
     try {
-        const bool cycle = ParamCount() >= 3 && ParamStr(2) == "cycle";
-        if (!(cycle ? RunCycle(report, StrToInt(ParamStr(3))) : RunBenchmark(report)))
+        const String mode = ParamCount() >= 3 ? ParamStr(2) : String();
+        bool done = false;
+        if (mode == "cycle")
+            done = RunCycle(report, StrToInt(ParamStr(3)));
+        else if (mode == "dissolve")
+            done = RunDissolveRounds(report, StrToInt(ParamStr(3)));
+        else
+            done = RunBenchmark(report);
+        if (!done)
             exitCode = 1;
     } catch (const Exception& error) {
         report.Line("error: %s", error.Message.c_str());
