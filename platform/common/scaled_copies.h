@@ -20,6 +20,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <new>
+#include <utility>
 #include <vector>
 
 #include "platform/common/stretch.h"
@@ -28,13 +30,38 @@
 /// What a graphic's copy is kept under: nothing but its identity.
 struct ScaledCopyName {};
 
+/// Leaves the elements a vector grows by uninitialised: a copy writes every pixel before it reads
+/// one, and zeroing its memory first, each time it is scaled anew, would cost a tenth of the
+/// scaling.
+template <class T>
+struct LeftUninitialised : std::allocator<T> {
+    template <class U>
+    struct rebind {
+        using other = LeftUninitialised<U>;
+    };
+    LeftUninitialised() = default;
+    template <class U>
+    LeftUninitialised(const LeftUninitialised<U>&) noexcept {}
+    template <class U>
+    void construct(U* At) noexcept {
+        ::new (static_cast<void*>(At)) U;
+    }
+    template <class U, class... Arguments>
+    void construct(U* At, Arguments&&... Values) {
+        ::new (static_cast<void*>(At)) U(std::forward<Arguments>(Values)...);
+    }
+};
+
+/// Pixels kept by a copy, rows packed.
+using KeptPixels = std::vector<std::uint32_t, LeftUninitialised<std::uint32_t>>;
+
 struct ScaledCopy {
     int sourceWidth = 0;
     int sourceHeight = 0;
-    std::vector<std::uint32_t> source;  // the pixels scaled, rows packed
+    KeptPixels source;  // the pixels scaled
     TRect rect{};
-    TRect area{};                       // the part of rect computed
-    std::vector<std::uint32_t> pixels;  // area's pixels, rows packed; empty while left for later
+    TRect area{};       // the part of rect computed
+    KeptPixels pixels;  // area's pixels; empty while left for later
     bool streamed = false;              // a first draw scaled the graphic on its way once
     // Blocks copied in and not yet composed (source coordinates, clipped), and the name of the
     // copy they came from, whose source and pixels give them when they are composed.
