@@ -60,9 +60,9 @@ struct ScaledCopy {
     int sourceHeight = 0;
     KeptPixels source;  // the pixels scaled
     TRect rect{};
-    TRect area{};       // the part of rect computed
-    KeptPixels pixels;  // area's pixels; empty while left for later
-    bool streamed = false;              // a first draw scaled the graphic on its way once
+    TRect area{};           // the part of rect computed
+    KeptPixels pixels;      // area's pixels; empty while left for later
+    bool streamed = false;  // a first draw scaled the graphic on its way once
     // Blocks copied in and not yet composed (source coordinates, clipped), and the name of the
     // copy they came from, whose source and pixels give them when they are composed.
     std::weak_ptr<const ScaledCopyName> blocksFrom;
