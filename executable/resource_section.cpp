@@ -34,6 +34,32 @@ Located Locate(const Bytes& file) {
     return located;
 }
 
+/// The bytes the resource section takes in the file: its raw size, which the format wants a
+/// multiple of the file alignment and a linker may leave short of one, rounded up over the zeros
+/// that pad it, but never over anything else (the next section, the symbols, other data).
+/// Measured so, what follows keeps its alignment when it moves.
+std::size_t RoomInFile(const Bytes& file, const PeImage& image, std::size_t index,
+                       std::uint32_t symbols) {
+    const Section& resources = image.Sections[index];
+    const std::size_t start = resources.PointerToRawData;
+    std::size_t end = std::min<std::size_t>(
+            AlignUp(std::size_t{resources.SizeOfRawData}, image.FileAlignment) + start,
+            file.size());
+    for (std::size_t i = index + 1; i < image.Sections.size(); ++i) {
+        const Section& later = image.Sections[i];
+        if (later.SizeOfRawData != 0 && later.PointerToRawData >= start)
+            end = std::min<std::size_t>(end, later.PointerToRawData);
+    }
+    if (symbols >= start + resources.SizeOfRawData)
+        end = std::min<std::size_t>(end, symbols);
+    const std::size_t rawEnd = start + resources.SizeOfRawData;
+    if (end < rawEnd || !std::all_of(file.begin() + static_cast<std::ptrdiff_t>(rawEnd),
+                                     file.begin() + static_cast<std::ptrdiff_t>(end),
+                                     [](std::uint8_t byte) { return byte == 0; }))
+        return resources.SizeOfRawData;
+    return end - start;
+}
+
 }  // namespace
 
 std::vector<Resource> ReadExecutableResources(const Bytes& file) {
@@ -78,14 +104,16 @@ Bytes EditExecutableResources(const Bytes& file,
     const std::uint32_t newVirtualSize = static_cast<std::uint32_t>(contents.size());
     const std::uint32_t newRawSize =
             static_cast<std::uint32_t>(AlignUp(contents.size(), image.FileAlignment));
-    const std::int64_t rawShift = std::int64_t{newRawSize} - resourceSection.SizeOfRawData;
+    const std::uint32_t symbols = Read32(file, image.CoffHeader + 8, "the file header");
+    const std::size_t oldRoom = RoomInFile(file, image, located.Index, symbols);
+    // What follows the resources moves by this much, and so stays on the file alignment.
+    const std::int64_t rawShift = std::int64_t{newRawSize} - static_cast<std::int64_t>(oldRoom);
     const std::int64_t virtualShift =
             static_cast<std::int64_t>(AlignUp(newVirtualSize, image.SectionAlignment)) -
             static_cast<std::int64_t>(AlignUp(resourceSection.VirtualSize, image.SectionAlignment));
 
     // The file up to the resources, the new resources, then what followed them, moved.
-    const std::size_t oldEnd =
-            std::size_t{resourceSection.PointerToRawData} + resourceSection.SizeOfRawData;
+    const std::size_t oldEnd = std::size_t{resourceSection.PointerToRawData} + oldRoom;
     Bytes out(file.begin(), file.begin() + resourceSection.PointerToRawData);
     out.insert(out.end(), contents.begin(), contents.end());
     out.resize(std::size_t{resourceSection.PointerToRawData} + newRawSize, 0);
@@ -114,10 +142,11 @@ Bytes EditExecutableResources(const Bytes& file,
         const std::uint32_t initialized =
                 Read32(out, image.SizeOfInitializedDataField(), "the optional header");
         WriteLittle(out, image.SizeOfInitializedDataField(),
-                    static_cast<std::uint32_t>(initialized + rawShift), 4);
+                    static_cast<std::uint32_t>(std::int64_t{initialized} + newRawSize -
+                                               resourceSection.SizeOfRawData),
+                    4);
     }
     // A symbol table kept after the sections moves with them.
-    const std::uint32_t symbols = Read32(out, image.CoffHeader + 8, "the file header");
     if (symbols != 0 && symbols >= oldEnd)
         WriteLittle(out, image.CoffHeader + 8, static_cast<std::uint64_t>(symbols + rawShift), 4);
     if (image.CheckSum != 0)

@@ -73,8 +73,11 @@ Bytes Make(const Options& options) {
     std::uint32_t imageEnd = 0;
     file.resize(AlignUp(file.size(), kFileAlignment), 0);
     for (const SectionSpec& section : sections) {
-        const std::uint32_t raw =
-                static_cast<std::uint32_t>(AlignUp(section.Contents.size(), kFileAlignment));
+        const bool unrounded =
+                options.UnroundedResourceSize && std::string(section.Name) == ".rsrc";
+        const std::uint32_t raw = static_cast<std::uint32_t>(
+                unrounded ? section.Contents.size()
+                          : AlignUp(section.Contents.size(), kFileAlignment));
         const std::size_t header = headers;
         headers += 40;
         for (std::size_t c = 0; section.Name[c] != 0; ++c)

@@ -22,6 +22,9 @@ struct Options {
     bool WithRelocations = true;
     bool Pe32Plus = true;
     bool WithCheckSum = false;
+    /// The resource section's raw size as GNU ld writes it: its contents' size, not rounded up
+    /// to the file alignment (the file is padded all the same).
+    bool UnroundedResourceSize = false;
     std::vector<executable::Resource> Resources;
     std::vector<std::uint8_t> Relocations = SomeRelocations();
 };

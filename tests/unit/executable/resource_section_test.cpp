@@ -84,70 +84,79 @@ Layout Read(const Bytes& file) {
 }
 
 // Grows the resources past several alignments, then shrinks them back below the original.
+// A linker may leave the resources' raw size unrounded: the relocations still land on the file
+// alignment, which the format requires of every section's place in the file.
 TEST(ResourceSection, MovesTheRelocationsAndUpdatesTheHeaders) {
     for (const bool pe32Plus : {true, false}) {
         for (const bool checkSum : {false, true}) {
-            SCOPED_TRACE(std::string(pe32Plus ? "PE32+" : "PE32") +
-                         (checkSum ? " with checksum" : ""));
-            pe_fixture::Options options;
-            options.Pe32Plus = pe32Plus;
-            options.WithCheckSum = checkSum;
-            options.Resources = pe_fixture::SaverLikeResources();
-            const Bytes original = pe_fixture::Make(options);
-            for (const std::size_t size : {std::size_t{9000}, std::size_t{3}}) {
-                SCOPED_TRACE("picture A of " + std::to_string(size) + " bytes");
-                const Bytes edited = executable::EditExecutableResources(
-                        original, [&](std::vector<Resource>& r) {
-                            for (Resource& resource : r) {
-                                if (resource.Name == ResourceId::Of("A"))
-                                    resource.Data = Bytes(size, 0x5a);
-                            }
-                        });
-                const Layout before = Read(original);
-                const Layout after = Read(edited);
-                ASSERT_NE(after.Resources, nullptr);
-                ASSERT_NE(after.Relocations, nullptr);
-                const executable::Section& rsrc = *after.Resources;
-                const executable::Section& reloc = *after.Relocations;
-                EXPECT_EQ(rsrc.PointerToRawData, before.Resources->PointerToRawData);
-                EXPECT_EQ(rsrc.SizeOfRawData % pe_fixture::kFileAlignment, 0U);
-                EXPECT_GE(rsrc.SizeOfRawData, rsrc.VirtualSize);
-                EXPECT_EQ(reloc.PointerToRawData, rsrc.PointerToRawData + rsrc.SizeOfRawData);
-                EXPECT_EQ(reloc.VirtualAddress,
-                          executable::AlignUp(rsrc.VirtualAddress + rsrc.VirtualSize,
-                                              pe_fixture::kSectionAlignment));
-                // The relocations' bytes moved unchanged, and their directory with them.
-                EXPECT_TRUE(std::equal(options.Relocations.begin(), options.Relocations.end(),
-                                       edited.begin() + reloc.PointerToRawData));
-                EXPECT_EQ(after.Image.Directory(edited, executable::kRelocationDirectory)
-                                  .VirtualAddress,
-                          reloc.VirtualAddress);
-                EXPECT_EQ(after.Image.Directory(edited, executable::kResourceDirectory).Size,
-                          rsrc.VirtualSize);
-                EXPECT_EQ(Read32(edited, after.Image.SizeOfImageField(), "size"),
-                          executable::AlignUp(reloc.VirtualAddress + reloc.VirtualSize,
-                                              pe_fixture::kSectionAlignment));
-                // Everything before the resources keeps its bytes, but for the header fields.
-                const executable::Section& code = after.Image.Sections.front();
-                EXPECT_TRUE(
-                        std::equal(original.begin() + code.PointerToRawData,
-                                   original.begin() + code.PointerToRawData + code.SizeOfRawData,
-                                   edited.begin() + code.PointerToRawData));
-                EXPECT_EQ(Read32(edited, after.Image.CheckSumField(), "checksum"),
-                          checkSum
-                                  ? executable::ComputeCheckSum(edited, after.Image.CheckSumField())
-                                  : 0U);
-                EXPECT_EQ(
-                        Read32(edited, after.Image.SizeOfInitializedDataField(), "initialized"),
-                        Read32(original, before.Image.SizeOfInitializedDataField(), "initialized") +
-                                rsrc.SizeOfRawData - before.Resources->SizeOfRawData);
-                EXPECT_EQ(edited.size(), std::size_t{reloc.PointerToRawData} + reloc.SizeOfRawData);
-                ExpectSameResources(
-                        executable::ReadExecutableResources(edited),
-                        executable::ReadResources(
-                                Bytes(edited.begin() + rsrc.PointerToRawData,
-                                      edited.begin() + rsrc.PointerToRawData + rsrc.VirtualSize),
-                                rsrc.VirtualAddress));
+            for (const bool unrounded : {false, true}) {
+                SCOPED_TRACE(std::string(pe32Plus ? "PE32+" : "PE32") +
+                             (checkSum ? " with checksum" : "") +
+                             (unrounded ? ", resources' raw size unrounded" : ""));
+                pe_fixture::Options options;
+                options.Pe32Plus = pe32Plus;
+                options.WithCheckSum = checkSum;
+                options.UnroundedResourceSize = unrounded;
+                options.Resources = pe_fixture::SaverLikeResources();
+                const Bytes original = pe_fixture::Make(options);
+                for (const std::size_t size : {std::size_t{9000}, std::size_t{3}}) {
+                    SCOPED_TRACE("picture A of " + std::to_string(size) + " bytes");
+                    const Bytes edited = executable::EditExecutableResources(
+                            original, [&](std::vector<Resource>& r) {
+                                for (Resource& resource : r) {
+                                    if (resource.Name == ResourceId::Of("A"))
+                                        resource.Data = Bytes(size, 0x5a);
+                                }
+                            });
+                    const Layout before = Read(original);
+                    const Layout after = Read(edited);
+                    ASSERT_NE(after.Resources, nullptr);
+                    ASSERT_NE(after.Relocations, nullptr);
+                    const executable::Section& rsrc = *after.Resources;
+                    const executable::Section& reloc = *after.Relocations;
+                    EXPECT_EQ(rsrc.PointerToRawData, before.Resources->PointerToRawData);
+                    EXPECT_EQ(rsrc.SizeOfRawData % pe_fixture::kFileAlignment, 0U);
+                    EXPECT_GE(rsrc.SizeOfRawData, rsrc.VirtualSize);
+                    EXPECT_EQ(reloc.PointerToRawData, rsrc.PointerToRawData + rsrc.SizeOfRawData);
+                    EXPECT_EQ(reloc.PointerToRawData % pe_fixture::kFileAlignment, 0U);
+                    EXPECT_EQ(reloc.VirtualAddress,
+                              executable::AlignUp(rsrc.VirtualAddress + rsrc.VirtualSize,
+                                                  pe_fixture::kSectionAlignment));
+                    // The relocations' bytes moved unchanged, and their directory with them.
+                    EXPECT_TRUE(std::equal(options.Relocations.begin(), options.Relocations.end(),
+                                           edited.begin() + reloc.PointerToRawData));
+                    EXPECT_EQ(after.Image.Directory(edited, executable::kRelocationDirectory)
+                                      .VirtualAddress,
+                              reloc.VirtualAddress);
+                    EXPECT_EQ(after.Image.Directory(edited, executable::kResourceDirectory).Size,
+                              rsrc.VirtualSize);
+                    EXPECT_EQ(Read32(edited, after.Image.SizeOfImageField(), "size"),
+                              executable::AlignUp(reloc.VirtualAddress + reloc.VirtualSize,
+                                                  pe_fixture::kSectionAlignment));
+                    // Everything before the resources keeps its bytes, but for the header fields.
+                    const executable::Section& code = after.Image.Sections.front();
+                    EXPECT_TRUE(std::equal(
+                            original.begin() + code.PointerToRawData,
+                            original.begin() + code.PointerToRawData + code.SizeOfRawData,
+                            edited.begin() + code.PointerToRawData));
+                    EXPECT_EQ(Read32(edited, after.Image.CheckSumField(), "checksum"),
+                              checkSum ? executable::ComputeCheckSum(edited,
+                                                                     after.Image.CheckSumField())
+                                       : 0U);
+                    EXPECT_EQ(
+                            Read32(edited, after.Image.SizeOfInitializedDataField(), "initialized"),
+                            Read32(original, before.Image.SizeOfInitializedDataField(),
+                                   "initialized") +
+                                    rsrc.SizeOfRawData - before.Resources->SizeOfRawData);
+                    EXPECT_EQ(edited.size(),
+                              std::size_t{reloc.PointerToRawData} + reloc.SizeOfRawData);
+                    ExpectSameResources(
+                            executable::ReadExecutableResources(edited),
+                            executable::ReadResources(Bytes(edited.begin() + rsrc.PointerToRawData,
+                                                            edited.begin() + rsrc.PointerToRawData +
+                                                                    rsrc.VirtualSize),
+                                                      rsrc.VirtualAddress));
+                }
             }
         }
     }
