@@ -28,8 +28,12 @@ function(saver_windows_executable target)
     if(NOT CMAKE_SYSTEM_NAME STREQUAL "Windows")
         message(FATAL_ERROR "saver_windows_executable(${target}) is for Windows builds only")
     endif()
-    # The shipped file carries no debug information (the build tree's objects keep it).
-    target_link_options(${target} PRIVATE -mwindows -static $<$<NOT:$<CONFIG:Debug>>:-s>)
+    # The shipped file carries no debug information (the build tree's objects keep it). Its
+    # sections start on page boundaries in the file, so that the loader can map them as they are:
+    # at 512 bytes, Wine reads the whole file into memory at every start (9 ms for the pictures of
+    # Install.exe, against 2 ms mapped).
+    target_link_options(${target} PRIVATE -mwindows -static $<$<NOT:$<CONFIG:Debug>>:-s>
+                        -Wl,--file-alignment,4096)
     list(JOIN SAVER_SYSTEM_DLLS "," allowed)
     add_custom_command(TARGET ${target} POST_BUILD
         COMMAND ${CMAKE_COMMAND}
