@@ -6,6 +6,8 @@
   otherwise load a DLL that somebody left there, before its first line runs);
 - address space layout randomisation (dynamic base, and high-entropy addresses on 64-bit), the
   relocations that it needs, and data execution prevention (NX);
+- every section's data where the format allows it, at a multiple of the file alignment (a saver
+  made from photos has its resources rewritten and what follows them moved);
 - no link time in the header, and none of the build's folders anywhere in the file, so that the
   same source gives the same bytes wherever and whenever it is built.
 
@@ -64,6 +66,11 @@ def check(path, build_folders):
     relocations = pe.directory(pe_file.DIRECTORY_BASERELOC)
     if pe.characteristics & pe_file.IMAGE_FILE_RELOCS_STRIPPED or relocations[1] == 0:
         problems.append("relocations stripped: the loader cannot move the image")
+
+    for name, _, _, raw_offset in pe.sections:
+        if raw_offset % pe.file_alignment != 0:
+            problems.append(f"section {name} lies at {raw_offset:#x} in the file, off the file "
+                            f"alignment {pe.file_alignment:#x}")
 
     print(f"{path}: header time stamp {pe.timestamp}")
     if pe.timestamp != 0:

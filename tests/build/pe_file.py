@@ -29,6 +29,7 @@ class PeFile:
         if magic not in (0x10B, 0x20B):
             raise ValueError(f"unknown optional header magic {magic:#x}")
         self.is_64_bit = magic == 0x20B
+        self.file_alignment = struct.unpack_from("<I", data, optional + 36)[0]
         self.checksum = struct.unpack_from("<I", data, optional + 64)[0]
         self.dll_characteristics = struct.unpack_from("<H", data, optional + 70)[0]
         directories = optional + (112 if self.is_64_bit else 96)

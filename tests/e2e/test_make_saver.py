@@ -8,6 +8,7 @@ import hashlib
 import re
 import shutil
 import subprocess
+import sys
 import tempfile
 import unittest
 from pathlib import Path
@@ -18,6 +19,7 @@ from harness.image import colour_distance
 from harness.photo_files import png
 
 MAKE_SAVER = config.SOURCE_DIR / "tools/make-saver"
+HARDENING_CHECK = config.SOURCE_DIR / "tests/build/check_executable_hardening.py"
 RED, GREEN, BLUE = (200, 30, 30), (30, 170, 60), (30, 60, 200)
 # How far a pixel on the screen may lie from the photo's colour (JPEG and scaling).
 TOLERANCE = 24
@@ -68,6 +70,10 @@ class MakeSaverTest(E2ETestCase):
             exe = output / preset / "Install.exe"
             self.assertIn(str(exe), printed, made.stdout)
             self.assertEqual(printed[str(exe)], hashlib.sha256(exe.read_bytes()).hexdigest())
+            # What the loader asks of the built executable holds for the one made from it.
+            checked = subprocess.run([sys.executable, str(HARDENING_CHECK), str(exe)],
+                                     capture_output=True, text=True, timeout=60)
+            self.assertEqual(checked.returncode, 0, checked.stdout + checked.stderr)
 
         self.start_session(1024, 768)
         self.wine.put_file(output / "win64/Install.exe", SAVER)
