@@ -42,17 +42,17 @@ std::size_t RoomInFile(const Bytes& file, const PeImage& image, std::size_t inde
                        std::uint32_t symbols) {
     const Section& resources = image.Sections[index];
     const std::size_t start = resources.PointerToRawData;
+    const std::size_t rawEnd = start + resources.SizeOfRawData;
     std::size_t end = std::min<std::size_t>(
-            AlignUp(std::size_t{resources.SizeOfRawData}, image.FileAlignment) + start,
+            start + AlignUp(std::size_t{resources.SizeOfRawData}, image.FileAlignment),
             file.size());
     for (std::size_t i = index + 1; i < image.Sections.size(); ++i) {
         const Section& later = image.Sections[i];
         if (later.SizeOfRawData != 0 && later.PointerToRawData >= start)
             end = std::min<std::size_t>(end, later.PointerToRawData);
     }
-    if (symbols >= start + resources.SizeOfRawData)
+    if (symbols >= rawEnd)
         end = std::min<std::size_t>(end, symbols);
-    const std::size_t rawEnd = start + resources.SizeOfRawData;
     if (end < rawEnd || !std::all_of(file.begin() + static_cast<std::ptrdiff_t>(rawEnd),
                                      file.begin() + static_cast<std::ptrdiff_t>(end),
                                      [](std::uint8_t byte) { return byte == 0; }))
