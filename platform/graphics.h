@@ -87,6 +87,8 @@ public:
     virtual PixelView Pixels() const = 0;
     /// A copy of the same kind.
     virtual std::unique_ptr<TGraphic> Clone() const = 0;
+    /// What keeps the pixels alive, for a graphic whose pixels never change; null otherwise.
+    virtual std::shared_ptr<const void> UnchangingPixels() const { return nullptr; }
     /// The graphic scaled to Rect by the rule StretchDraw draws with, for the part Area of
     /// Rect's span (both in the same coordinates). The result is kept: asked again for the
     /// same Rect while the graphic's pixels are unchanged, it is copied, not scaled again.

@@ -20,6 +20,7 @@ public:
     int Height() const override { return height_; }
     PixelView Pixels() const override;
     std::unique_ptr<TGraphic> Clone() const override;
+    std::shared_ptr<const void> UnchangingPixels() const override { return pixels_; }
 
 private:
     int width_ = 0;

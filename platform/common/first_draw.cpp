@@ -40,7 +40,7 @@ bool IsFirstDraw(const TGraphic& Graphic, const PixelView& Source, const TRect& 
     if (copy.streamed || copy.Covers(Rect, Area))
         return false;
     copy.streamed = true;
-    copy.LeaveScaling(Source, Rect, Area);
+    copy.LeaveScaling(Source, Rect, Area, Graphic.UnchangingPixels());
     lastFirstDraw = {Source.Width, Source.Height, Rect, Area};
     return true;
 }

@@ -62,15 +62,17 @@ Decoded Decode(const unsigned char* data, std::size_t size) {
     const auto height = static_cast<int>(info.output_height);
     pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
     while (info.output_scanline < info.output_height) {
-        JSAMPROW row = reinterpret_cast<JSAMPROW>(pixels.data() +
-                                                  static_cast<std::size_t>(info.output_scanline) *
-                                                          static_cast<std::size_t>(width));
+        std::uint32_t* line = pixels.data() + static_cast<std::size_t>(info.output_scanline) *
+                                                      static_cast<std::size_t>(width);
+        JSAMPROW row = reinterpret_cast<JSAMPROW>(line);
         jpeg_read_scanlines(&info, &row, 1);
+        // The decoder fills the fourth byte; a DIB's pixels have it 0. Cleared while the row is
+        // still in the cache.
+        for (int x = 0; x < width; ++x)
+            line[x] &= 0x00FFFFFFu;
     }
     jpeg_finish_decompress(&info);
     jpeg_destroy_decompress(&info);
-    for (auto& pixel : pixels)
-        pixel &= 0x00FFFFFFu;
     result.width = width;
     result.height = height;
     result.pixels = std::make_shared<const std::vector<std::uint32_t>>(std::move(pixels));

@@ -47,11 +47,20 @@ bool ScaledCopy::Holds(const PixelView& Source, const TRect& Rect, const TRect& 
     return true;
 }
 
-void ScaledCopy::LeaveScaling(const PixelView& Source, const TRect& Rect, const TRect& Area) {
+void ScaledCopy::LeaveScaling(const PixelView& Source, const TRect& Rect, const TRect& Area,
+                              std::shared_ptr<const void> Owner) {
     blocksFrom.reset();
     pendingBlocks.clear();
     pixels.clear();  // its memory stays for the scaling
-    if (Source.Data != source.data()) {
+    heldOwner.reset();
+    held = nullptr;
+    if (Owner != nullptr && Source.Stride == Source.Width) {
+        sourceWidth = Source.Width;
+        sourceHeight = Source.Height;
+        source.clear();
+        heldOwner = std::move(Owner);
+        held = Source.Data;
+    } else if (Source.Data != source.data()) {
         sourceWidth = Source.Width;
         sourceHeight = Source.Height;
         source.resize(static_cast<std::size_t>(Source.Width) * Source.Height);
@@ -68,6 +77,11 @@ void ScaledCopy::LeaveScaling(const PixelView& Source, const TRect& Rect, const 
 void ScaledCopy::ScaleLeft() {
     if (!HasScalingLeft())
         return;
+    if (held != nullptr) {
+        source.assign(held, held + static_cast<std::size_t>(sourceWidth) * sourceHeight);
+        heldOwner.reset();
+        held = nullptr;
+    }
     const int width = area.Right - area.Left;
     pixels.resize(static_cast<std::size_t>(width) *
                   static_cast<std::size_t>(area.Bottom - area.Top));
@@ -140,6 +154,8 @@ void ScaledCopy::Forget() {
     sourceWidth = 0;
     sourceHeight = 0;
     source.clear();
+    heldOwner.reset();
+    held = nullptr;
     rect = TRect{};
     area = TRect{};
     pixels.clear();
