@@ -62,11 +62,10 @@ void Draw(const TCanvas* Canvas, const TGraphic& Graphic, const TRect& Rect, con
         const int width = Area.Right - Area.Left;
         std::vector<std::uint32_t> band(static_cast<std::size_t>(width) *
                                         std::min(kBandRows, Area.Bottom - Area.Top));
-        for (int top = Area.Top; top < Area.Bottom; top += kBandRows) {
-            const int bottom = top + std::min(kBandRows, Area.Bottom - top);
-            Scale(source, Rect, ::Rect(Area.Left, top, Area.Right, bottom), {band.data(), width});
-            Put(PixelView{band.data(), width, bottom - top, width}, Area.Left, top);
-        }
+        ScaleInBands(
+                source, Rect, Area, kBandRows, {band.data(), width}, [&](int first, int count) {
+                    Put(PixelView{band.data(), width, count, width}, Area.Left, Area.Top + first);
+                });
         return;
     }
     std::vector<std::uint32_t> storage;

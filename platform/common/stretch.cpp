@@ -224,8 +224,26 @@ void MixAcross(const PixelView& source, const std::vector<Mix>& across, int y,
     }
 }
 
+/// Where the destination rows go: in bands of rows rows at target, each handed to done (when
+/// set) once it is full, and the last one when the rows end.
+struct Bands {
+    PixelTarget target;
+    std::size_t rows;
+    const BandDone* done;
+
+    std::uint32_t* Row(std::size_t row) const {
+        return target.Data + static_cast<std::int64_t>(row % rows) * target.Stride;
+    }
+    void Made(std::size_t row, std::size_t total) const {
+        if (done != nullptr && ((row + 1) % rows == 0 || row + 1 == total)) {
+            const std::size_t first = row - row % rows;
+            (*done)(static_cast<int>(first), static_cast<int>(row + 1 - first));
+        }
+    }
+};
+
 void ScaleMixed(const PixelView& source, const std::vector<Mix>& across,
-                const std::vector<Mix>& down, PixelTarget target) {
+                const std::vector<Mix>& down, const Bands& target) {
     const std::size_t width = across.size();
     KeptRows<std::uint64_t> rows(width);
     std::vector<std::uint64_t> spread(static_cast<std::size_t>(source.Width));
@@ -236,7 +254,7 @@ void ScaleMixed(const PixelView& source, const std::vector<Mix>& across,
         const std::uint64_t* lower = rows.Row(mix.second, make);
         const auto a = static_cast<std::uint64_t>(kMixOne - mix.fraction);
         const auto b = static_cast<std::uint64_t>(mix.fraction);
-        std::uint32_t* out = target.Data + static_cast<std::int64_t>(row) * target.Stride;
+        std::uint32_t* out = target.Row(row);
         for (std::size_t x = 0; x < width; ++x) {
             const std::uint64_t blueRed =
                     (upper[x] & kEvenLanes) * a + (lower[x] & kEvenLanes) * b + kHalfInLanes;
@@ -245,11 +263,12 @@ void ScaleMixed(const PixelView& source, const std::vector<Mix>& across,
             out[x] = static_cast<std::uint32_t>(((blueRed >> 16) & 0xFF) | (green & 0xFF0000) >> 8 |
                                                 ((blueRed >> 32) & 0xFF0000));
         }
+        target.Made(row, down.size());
     }
 }
 
 void ScaleAveraged(const PixelView& source, const Taps& across, const Taps& down,
-                   PixelTarget target) {
+                   const Bands& target) {
     const std::size_t width = across.first.size();
     const std::size_t values = width * kChannels;
     KeptRows<std::uint16_t> rows(values);
@@ -263,12 +282,13 @@ void ScaleAveraged(const PixelView& source, const Taps& across, const Taps& down
             for (std::size_t v = 0; v < values; ++v)
                 sums[v] += w * line[v];
         }
-        std::uint32_t* out = target.Data + static_cast<std::int64_t>(row) * target.Stride;
+        std::uint32_t* out = target.Row(row);
         for (std::size_t column = 0; column < width; ++column) {
             const std::uint32_t* sum = sums.data() + kChannels * column;
             out[column] = (sum[0] >> kDownShift) | ((sum[1] >> kDownShift) << 8) |
                           ((sum[2] >> kDownShift) << 16);
         }
+        target.Made(row, down.first.size());
     }
 }
 
@@ -288,9 +308,13 @@ bool VisiblePart(const TRect& Rect, const TRect& Clip, TRect& Visible) {
     return true;
 }
 
-void Scale(const PixelView& Source, const TRect& Rect, const TRect& Area, PixelTarget Target) {
+namespace {
+
+/// Scale, through bands of rows.
+void ScaleThrough(const PixelView& Source, const TRect& Rect, const TRect& Area,
+                  const Bands& Target) {
     if (Source.Data == nullptr || Source.Width <= 0 || Source.Height <= 0 ||
-        Target.Data == nullptr || Area.Left >= Area.Right || Area.Top >= Area.Bottom)
+        Target.target.Data == nullptr || Area.Left >= Area.Right || Area.Top >= Area.Bottom)
         return;
     const Axis x = MakeAxis(Rect.Left, std::int64_t{Rect.Right} - Rect.Left, Source.Width);
     const Axis y = MakeAxis(Rect.Top, std::int64_t{Rect.Bottom} - Rect.Top, Source.Height);
@@ -305,8 +329,10 @@ void Scale(const PixelView& Source, const TRect& Rect, const TRect& Area, PixelT
             const std::uint32_t* from = Source.Data +
                                         (row - y.begin) * static_cast<std::int64_t>(Source.Stride) +
                                         (Area.Left - x.begin);
-            std::memcpy(Target.Data + static_cast<std::int64_t>(row - Area.Top) * Target.Stride,
-                        from, static_cast<std::size_t>(width) * sizeof(std::uint32_t));
+            const auto index = static_cast<std::size_t>(row - Area.Top);
+            std::memcpy(Target.Row(index), from,
+                        static_cast<std::size_t>(width) * sizeof(std::uint32_t));
+            Target.Made(index, static_cast<std::size_t>(Area.Bottom - Area.Top));
         }
         return;
     }
@@ -318,6 +344,19 @@ void Scale(const PixelView& Source, const TRect& Rect, const TRect& Area, PixelT
         ScaleMixed(Source, MakeMixes(x, Area.Left, Area.Right), MakeMixes(y, Area.Top, Area.Bottom),
                    Target);
     }
+}
+
+}  // namespace
+
+void Scale(const PixelView& Source, const TRect& Rect, const TRect& Area, PixelTarget Target) {
+    const auto rows = static_cast<std::size_t>(std::max(Area.Bottom - Area.Top, 1));
+    ScaleThrough(Source, Rect, Area, {Target, rows, nullptr});
+}
+
+void ScaleInBands(const PixelView& Source, const TRect& Rect, const TRect& Area, int BandRows,
+                  PixelTarget Band, const BandDone& Done) {
+    ScaleThrough(Source, Rect, Area,
+                 {Band, static_cast<std::size_t>(std::max(BandRows, 1)), &Done});
 }
 
 PixelView Packed(const PixelView& View, std::vector<std::uint32_t>& Storage) {

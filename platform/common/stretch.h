@@ -30,6 +30,15 @@ bool VisiblePart(const TRect& Rect, const TRect& Clip, TRect& Visible);
 /// Only Area is computed, so a huge Rect costs no more than Area.
 void Scale(const PixelView& Source, const TRect& Rect, const TRect& Area, PixelTarget Target);
 
+/// Called for each band that ScaleInBands made: its rows [First, First + Count) of Area (counted
+/// from Area's top) lie at the band's start.
+using BandDone = std::function<void(int First, int Count)>;
+
+/// Scale, BandRows rows at a time into Band (BandRows rows of Band.Stride pixels), each band
+/// handed to Done before the next is made: the same pixels, with the weights worked out once.
+void ScaleInBands(const PixelView& Source, const TRect& Rect, const TRect& Area, int BandRows,
+                  PixelTarget Band, const BandDone& Done);
+
 /// The pixels of View copied into Storage, rows packed (Stride equal to Width).
 PixelView Packed(const PixelView& View, std::vector<std::uint32_t>& Storage);
 

@@ -224,6 +224,40 @@ TEST_F(Canvas, APictureGoneBeforeTheIdleMomentLeavesNothingToDo) {
     stretch::CompleteDeferredScaling();  // reads nothing of the picture that went
 }
 
+// A picture whose pixels never change (a decoded JPEG picture) is held by its first draw, not
+// copied; the copy made at the idle moment is its scaling and lets the pixels go.
+TEST_F(Canvas, APicturesUnchangingPixelsAreHeldUntilItsCopyIsMade) {
+    class Unchanging : public StillPicture {
+    public:
+        Unchanging() : StillPicture(8, 4) {
+            const PixelView view = StillPicture::Pixels();
+            pixels = std::make_shared<const std::vector<std::uint32_t>>(
+                    view.Data, view.Data + static_cast<std::ptrdiff_t>(view.Width) * view.Height);
+        }
+        PixelView Pixels() const override { return {pixels->data(), 8, 4, 8}; }
+        std::shared_ptr<const void> UnchangingPixels() const override { return pixels; }
+        std::shared_ptr<const std::vector<std::uint32_t>> pixels;
+    };
+    TForm* form = MakeForm();
+    form->Show();
+    Unchanging picture;
+    const long alone = picture.pixels.use_count();
+    const TRect rect = Rect(0, 0, 200, 100);
+    form->Canvas()->StretchDraw(rect, &picture);
+    ASSERT_TRUE(stretch::HasDeferredScaling());
+    EXPECT_EQ(picture.pixels.use_count(), alone + 1) << "held by the copy left for later";
+
+    stretch::CompleteDeferredScaling();
+    EXPECT_EQ(picture.pixels.use_count(), alone) << "let go once copied";
+    std::vector<std::uint32_t> expected(200 * 100);
+    stretch::Scale(picture.Pixels(), rect, rect, {expected.data(), 200});
+    const std::uint64_t copies = stretch::CopiesScaled();
+    const PixelView kept = picture.ScaledPixels(rect, rect);
+    EXPECT_EQ(stretch::CopiesScaled(), copies) << "the copy made at the idle moment serves";
+    ASSERT_NE(kept.Data, nullptr);
+    EXPECT_EQ(std::vector<std::uint32_t>(kept.Data, kept.Data + 200 * 100), expected);
+}
+
 // Blocks copied into a drawn bitmap wait for the next pause or draw, whichever comes first;
 // once either has composed them, a pause has nothing left to do.
 TEST_F(Canvas, BlocksWaitForThePauseOrTheDrawWhicheverComesFirst) {
