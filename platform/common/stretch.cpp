@@ -11,6 +11,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace stretch {
 
 namespace {
@@ -242,6 +246,45 @@ struct Bands {
     }
 };
 
+/// A destination row mixed from two rows scaled across, upper weighing a / 256 and lower b / 256.
+void MixDown(const std::uint64_t* upper, const std::uint64_t* lower, std::uint64_t a,
+             std::uint64_t b, std::size_t width, std::uint32_t* out) {
+    std::size_t x = 0;
+#if defined(__SSE2__)
+    // Two pixels at a time, the same sums: each 16-bit lane times its weight as a 32-bit product
+    // (its low and high halves joined), the two rows' products and the half added, the top 16
+    // bits kept. Weights up to 256 and lanes below 2^16 keep every sum below 2^25.
+    const __m128i upperWeight = _mm_set1_epi16(static_cast<short>(a));
+    const __m128i lowerWeight = _mm_set1_epi16(static_cast<short>(b));
+    const __m128i half = _mm_set1_epi32(0x8000);
+    for (; x + 2 <= width; x += 2) {
+        const __m128i u = _mm_loadu_si128(reinterpret_cast<const __m128i*>(upper + x));
+        const __m128i l = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lower + x));
+        const __m128i uLow = _mm_mullo_epi16(u, upperWeight);
+        const __m128i uHigh = _mm_mulhi_epu16(u, upperWeight);
+        const __m128i lLow = _mm_mullo_epi16(l, lowerWeight);
+        const __m128i lHigh = _mm_mulhi_epu16(l, lowerWeight);
+        const __m128i first = _mm_add_epi32(
+                _mm_add_epi32(_mm_unpacklo_epi16(uLow, uHigh), _mm_unpacklo_epi16(lLow, lHigh)),
+                half);
+        const __m128i second = _mm_add_epi32(
+                _mm_add_epi32(_mm_unpackhi_epi16(uLow, uHigh), _mm_unpackhi_epi16(lLow, lHigh)),
+                half);
+        const __m128i words =
+                _mm_packs_epi32(_mm_srli_epi32(first, 16), _mm_srli_epi32(second, 16));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + x), _mm_packus_epi16(words, words));
+    }
+#endif
+    for (; x < width; ++x) {
+        const std::uint64_t blueRed =
+                (upper[x] & kEvenLanes) * a + (lower[x] & kEvenLanes) * b + kHalfInLanes;
+        const std::uint64_t green = ((upper[x] >> 16) & kEvenLanes) * a +
+                                    ((lower[x] >> 16) & kEvenLanes) * b + kHalfInLanes;
+        out[x] = static_cast<std::uint32_t>(((blueRed >> 16) & 0xFF) | (green & 0xFF0000) >> 8 |
+                                            ((blueRed >> 32) & 0xFF0000));
+    }
+}
+
 void ScaleMixed(const PixelView& source, const std::vector<Mix>& across,
                 const std::vector<Mix>& down, const Bands& target) {
     const std::size_t width = across.size();
@@ -254,15 +297,7 @@ void ScaleMixed(const PixelView& source, const std::vector<Mix>& across,
         const std::uint64_t* lower = rows.Row(mix.second, make);
         const auto a = static_cast<std::uint64_t>(kMixOne - mix.fraction);
         const auto b = static_cast<std::uint64_t>(mix.fraction);
-        std::uint32_t* out = target.Row(row);
-        for (std::size_t x = 0; x < width; ++x) {
-            const std::uint64_t blueRed =
-                    (upper[x] & kEvenLanes) * a + (lower[x] & kEvenLanes) * b + kHalfInLanes;
-            const std::uint64_t green = ((upper[x] >> 16) & kEvenLanes) * a +
-                                        ((lower[x] >> 16) & kEvenLanes) * b + kHalfInLanes;
-            out[x] = static_cast<std::uint32_t>(((blueRed >> 16) & 0xFF) | (green & 0xFF0000) >> 8 |
-                                                ((blueRed >> 32) & 0xFF0000));
-        }
+        MixDown(upper, lower, a, b, width, target.Row(row));
         target.Made(row, down.size());
     }
 }

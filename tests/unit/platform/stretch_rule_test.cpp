@@ -1,6 +1,7 @@
 // Scaling in bands gives the pixels of one whole scaling, band after band, for every kind of
 // axis the rule has (enlarged, reduced, mirrored, own size) and bands that do and do not divide
-// the rows.
+// the rows; and enlarging, whose rows are mixed several pixels at a time where the processor
+// can, keeps every channel's full range and ignores a pixel's fourth byte.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -71,5 +72,27 @@ INSTANTIATE_TEST_SUITE_P(Cases, ScaleInBands, testing::ValuesIn(kBandCases),
                                  name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
                              return name;
                          });
+
+TEST(StretchRule, EnlargingKeepsEachChannelAndIgnoresTheFourthByte) {
+    struct Colour {
+        const char* what;
+        std::uint32_t pixel;  // every source pixel
+        std::uint32_t shown;  // every destination pixel
+    };
+    const Colour colours[] = {
+            {"white", 0x00FFFFFF, 0x00FFFFFF},
+            {"each channel its own value", 0x00FE7F01, 0x00FE7F01},
+            {"a fourth byte set", 0xFF102030, 0x00102030},
+            {"black with a fourth byte", 0x80000000, 0x00000000},
+    };
+    for (const Colour& colour : colours) {
+        SCOPED_TRACE(colour.what);
+        const std::vector<std::uint32_t> source(5 * 3, colour.pixel);
+        std::vector<std::uint32_t> out(17 * 11);
+        stretch::Scale({source.data(), 5, 3, 5}, Rect(0, 0, 17, 11), Rect(0, 0, 17, 11),
+                       {out.data(), 17});
+        EXPECT_EQ(out, std::vector<std::uint32_t>(out.size(), colour.shown));
+    }
+}
 
 }  // namespace
