@@ -3,7 +3,8 @@
 // the destination row is the weighted sum of those rows. An averaging axis
 // weighs in 1/16384ths, adding up to exactly 1 for each destination index; an
 // interpolating axis in 1/256ths. When no axis averages, a faster pass computes
-// exactly the same sums with two channels to one machine word.
+// exactly the same sums with two channels to one machine word, and mixes its rows
+// down two pixels at a time where the processor has SSE2 (both Windows builds).
 #include "platform/common/stretch.h"
 
 #include <algorithm>
