@@ -47,28 +47,30 @@ bool ScaledCopy::Holds(const PixelView& Source, const TRect& Rect, const TRect& 
     return true;
 }
 
+void ScaledCopy::KeepSource(const PixelView& Source) {
+    sourceWidth = Source.Width;
+    sourceHeight = Source.Height;
+    source.resize(static_cast<std::size_t>(Source.Width) * Source.Height);
+    for (int y = 0; y < Source.Height; ++y) {
+        const std::uint32_t* row = Source.Data + static_cast<std::int64_t>(y) * Source.Stride;
+        std::copy(row, row + Source.Width,
+                  source.data() + static_cast<std::size_t>(y) * Source.Width);
+    }
+}
+
 void ScaledCopy::LeaveScaling(const PixelView& Source, const TRect& Rect, const TRect& Area,
                               std::shared_ptr<const void> Owner) {
     blocksFrom.reset();
     pendingBlocks.clear();
     pixels.clear();  // its memory stays for the scaling
-    heldOwner.reset();
-    held = nullptr;
-    if (Owner != nullptr && Source.Stride == Source.Width) {
+    heldOwner = std::move(Owner);
+    held = heldOwner != nullptr ? Source : PixelView{};
+    if (heldOwner != nullptr) {
         sourceWidth = Source.Width;
         sourceHeight = Source.Height;
         source.clear();
-        heldOwner = std::move(Owner);
-        held = Source.Data;
     } else if (Source.Data != source.data()) {
-        sourceWidth = Source.Width;
-        sourceHeight = Source.Height;
-        source.resize(static_cast<std::size_t>(Source.Width) * Source.Height);
-        for (int y = 0; y < Source.Height; ++y) {
-            const std::uint32_t* row = Source.Data + static_cast<std::int64_t>(y) * Source.Stride;
-            std::copy(row, row + Source.Width,
-                      source.data() + static_cast<std::size_t>(y) * Source.Width);
-        }
+        KeepSource(Source);
     }
     rect = Rect;
     area = Area;
@@ -77,10 +79,10 @@ void ScaledCopy::LeaveScaling(const PixelView& Source, const TRect& Rect, const 
 void ScaledCopy::ScaleLeft() {
     if (!HasScalingLeft())
         return;
-    if (held != nullptr) {
-        source.assign(held, held + static_cast<std::size_t>(sourceWidth) * sourceHeight);
+    if (heldOwner != nullptr) {
+        KeepSource(held);
         heldOwner.reset();
-        held = nullptr;
+        held = PixelView{};
     }
     const int width = area.Right - area.Left;
     pixels.resize(static_cast<std::size_t>(width) *
@@ -155,7 +157,7 @@ void ScaledCopy::Forget() {
     sourceHeight = 0;
     source.clear();
     heldOwner.reset();
-    held = nullptr;
+    held = PixelView{};
     rect = TRect{};
     area = TRect{};
     pixels.clear();

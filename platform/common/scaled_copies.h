@@ -61,9 +61,9 @@ struct ScaledCopy {
     KeptPixels source;  // the pixels scaled
     // A first draw's pixels when they never change, held instead of copied into source until
     // the scaling left for later is made: nothing of the copy's memory is touched before the
-    // picture's first pixels show. sourceWidth by sourceHeight, rows packed.
+    // picture's first pixels show. held is set while heldOwner is.
     std::shared_ptr<const void> heldOwner;
-    const std::uint32_t* held = nullptr;
+    PixelView held;
     TRect rect{};
     TRect area{};           // the part of rect computed
     KeptPixels pixels;      // area's pixels; empty while left for later
@@ -83,10 +83,14 @@ struct ScaledCopy {
     /// an Owner that keeps Source's pixels unchanged, they are held, not copied, until then.
     void LeaveScaling(const PixelView& Source, const TRect& Rect, const TRect& Area,
                       std::shared_ptr<const void> Owner = nullptr);
+    /// Copies Source's pixels into source, rows packed.
+    void KeepSource(const PixelView& Source);
     /// Makes the scaling left by LeaveScaling, if it is still to be made.
     void ScaleLeft();
     /// Whether a first draw left a scaling to be made.
-    bool HasScalingLeft() const { return pixels.empty() && (held != nullptr || !source.empty()); }
+    bool HasScalingLeft() const {
+        return pixels.empty() && (heldOwner != nullptr || !source.empty());
+    }
     /// Composes the pending blocks from From, the copy they came from (null when the store no
     /// longer has it); false when they can no longer be (From was scaled to another rectangle
     /// since). They are dropped then, and the copy stays as it was before them.
